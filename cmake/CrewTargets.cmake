@@ -1,0 +1,24 @@
+# Sources are gathered per folder so that adding a file never means editing a list.
+function(crew_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One test executable per folder under tests/, linked with the given libraries.
+function(crew_test_folder dir)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT found)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${dir}")
+  add_executable(${name} ${found})
+  target_link_libraries(${name} PRIVATE crew_test_support ${T_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "CREW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
