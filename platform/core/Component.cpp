@@ -1,0 +1,80 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/HookCaller.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Console.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+void Component::Enabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!owner_ || !owner_->ActiveInHierarchy() || !created_ || destroying_) return;
+    Engine& engine = Engine::Current();
+    if (value) {
+        engine.TurnOn(*this);
+    } else {
+        engine.TurnOff(*this);
+    }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    return Engine::Current().StartSequence(*this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle handle) { Engine::Current().StopSequence(handle); }
+
+void Component::StopAllSequences() { Engine::Current().StopSequencesOf(*this); }
+
+void Component::Invoke(std::string_view method, float delay) {
+    const MethodInfo* m = Type().FindMethod(method);
+    if (!m || m->arg != ArgKind::None) {
+        Console::Error("Invoke: " + Type().name + " on '" + owner_->Name() +
+                       "' has no method '" + std::string(method) + "' without arguments");
+        return;
+    }
+    Engine::Current().InvokeLater(*this, *m, delay);
+}
+
+void Component::CancelInvoke() { Engine::Current().CancelInvokes(*this); }
+
+bool Component::IsInvoking() const { return Engine::Current().HasInvokes(*this); }
+
+void Component::Reflect(Reflector<Component>& r) { r.Field("enabled", &Component::enabled_); }
+
+void HookCaller::ReportException(Component& c, const char* hook, const char* what) {
+    Console::Error(std::string(hook) + " of " + c.Type().name + " on '" +
+                   (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what);
+}
+
+// Contact hooks reach disabled components too (so they can re-enable themselves on a
+// contact), but never components of inactive objects or ones being destroyed.
+static bool Receives(const Component& c) {
+    return c.Owner().ActiveInHierarchy();
+}
+
+void HookCaller::TriggerEnter(Component& c, Collider& other) {
+    if (Wants(c, hooks::kTriggerEnter) && Receives(c)) Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+}
+void HookCaller::TriggerExit(Component& c, Collider& other) {
+    if (Wants(c, hooks::kTriggerExit) && Receives(c)) Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+}
+void HookCaller::CollisionEnter(Component& c, const Collision& collision) {
+    if (Wants(c, hooks::kCollisionEnter) && Receives(c))
+        Guard(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(collision); });
+}
+void HookCaller::TriggerEnter2D(Component& c, Collider2D& other) {
+    if (Wants(c, hooks::kTriggerEnter2D) && Receives(c))
+        Guard(c, "OnTriggerEnter2D", [&] { c.OnTriggerEnter2D(other); });
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_TYPE(platform::Component)

@@ -1,0 +1,71 @@
+#include "platform/core/Object.h"
+
+#include <vector>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace platform {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Process-wide: handles must resolve without knowing which engine made the object.
+struct ObjectTable {
+    std::vector<Slot> slots{Slot{}};
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+
+ObjectTable& Table() {
+    static ObjectTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    ObjectTable& t = Table();
+    uint32_t index;
+    if (!t.freeList.empty()) {
+        index = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[index].object = this;
+    id_ = ObjectId{index, t.slots[index].generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    ObjectTable& t = Table();
+    Slot& s = t.slots[id_.index];
+    PLATFORM_ASSERT(s.object == this, "object table corrupted");
+    s.object = nullptr;
+    --t.live;
+    // A slot whose generation would wrap is retired, so an old handle can never match again.
+    if (++s.generation != 0) t.freeList.push_back(id_.index);
+}
+
+Object* Object::Resolve(ObjectId id) {
+    const ObjectTable& t = Table();
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() { return Table().live; }
+size_t Object::SlotCount() { return Table().slots.size(); }
+Object* Object::SlotObject(size_t index) { return Table().slots[index].object; }
+
+}  // namespace platform
+
+void platform::Object::Reflect(Reflector<Object>&) {}
+
+PLATFORM_REGISTER_TYPE(platform::Object)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct TypeInfo;
+template <class T>
+class Reflector;
+namespace detail {
+template <class T>
+struct TypeBuilder;
+}
+
+/// Identity of an engine object: a slot index plus the generation the slot had when the
+/// object took it. Index 0 is never used, so a default id means "none".
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+
+    constexpr bool IsNone() const { return index == 0; }
+    friend constexpr bool operator==(ObjectId, ObjectId) = default;
+};
+
+/// Base of everything the engine can address by handle: scene objects, components, assets.
+/// Registers itself in the process-wide object table on construction and leaves it on
+/// destruction, which invalidates every handle to it.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// The handle identity; stays the same for the object's whole life.
+    ObjectId Id() const { return id_; }
+    const std::string& Name() const { return name_; }
+    void Name(std::string value) { name_ = std::move(value); }
+
+    /// The reflected type of the most derived class.
+    virtual const TypeInfo& Type() const = 0;
+    static const TypeInfo& StaticType();
+    static void Reflect(Reflector<Object>& r);
+
+    /// The live object behind an id, or null when it has been destroyed.
+    static Object* Resolve(ObjectId id);
+    /// Number of live objects (for leak checks in tests).
+    static size_t LiveCount();
+    /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy objects.
+    template <class Fn>
+    static void ForEachLive(Fn&& fn);
+
+    /// True once destruction was requested (deferred) or is under way.
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+private:
+    template <class>
+    friend struct detail::TypeBuilder;
+    friend class Engine;
+    friend class SceneObject;
+    friend class Component;
+    static size_t SlotCount();
+    static Object* SlotObject(size_t index);
+
+    ObjectId id_;
+    std::string name_;
+
+protected:
+    bool destroyRequested_ = false;
+};
+
+template <class Fn>
+void Object::ForEachLive(Fn&& fn) {
+    const size_t n = SlotCount();
+    for (size_t i = 1; i < n; ++i) {
+        if (Object* o = SlotObject(i)) fn(*o);
+    }
+}
+
+}  // namespace platform

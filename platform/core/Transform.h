@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+enum class Space : int32_t { World, Self };
+
+/// Position, rotation and scale of a scene object, local to its parent. World values are
+/// derived and cached; setting any local value marks this transform and its descendants
+/// as changed. Every scene object has exactly one, created with it and never removed.
+class Transform final : public Component {
+    PLATFORM_OBJECT(Transform, Component)
+
+    /// World position.
+    Vector3 Position() const;
+    void Position(const Vector3& value);
+    Vector3 LocalPosition() const { return localPosition_; }
+    void LocalPosition(const Vector3& value);
+    /// World rotation.
+    Quaternion Rotation() const;
+    void Rotation(const Quaternion& value);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void LocalRotation(const Quaternion& value);
+    /// World rotation as Euler angles in degrees.
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void EulerAngles(const Vector3& degrees) { Rotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void LocalEulerAngles(const Vector3& degrees) { LocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalScale() const { return localScale_; }
+    void LocalScale(const Vector3& value);
+    /// World scale, the product of the local scales up the hierarchy (ignores skew).
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    /// World axes of this transform.
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    /// Turns the forward axis to `direction`, with world up as the hint.
+    void Forward(const Vector3& direction) { Rotation(Quaternion::LookRotation(direction)); }
+
+    /// Turns forward toward a world point; `worldUp` is the up hint.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::Up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
+    void Translate(const Vector3& offset, Space space = Space::Self);
+    /// Rotates by Euler angles in degrees.
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angleDegrees, Space space = Space::Self);
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    /// Rotation only (no scale).
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const {
+        return Quaternion::Inverse(Rotation()) * world;
+    }
+    /// Rotation and scale (no translation).
+    Vector3 TransformVector(const Vector3& local) const;
+    Matrix4x4 LocalToWorld() const;
+    Matrix4x4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+
+    /// The parent's transform, or null for a root.
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const;
+    Transform& GetChild(size_t index) const;
+
+    /// Bumped whenever the world pose of this transform may have changed.
+    uint32_t Version() const { return version_; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend struct Cloner;
+
+    void MarkDirty();
+    void ForceDirty();
+    void EnsureWorld() const;
+
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+    mutable Vector3 worldPosition_ = Vector3::Zero();
+    mutable Quaternion worldRotation_ = Quaternion::Identity();
+    mutable Vector3 worldScale_ = Vector3::One();
+    mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+    mutable bool dirty_ = true;
+    uint32_t version_ = 1;
+};
+
+}  // namespace platform

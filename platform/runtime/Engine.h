@@ -1,0 +1,261 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/runtime/EngineSystem.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Sequence.h"
+
+namespace platform {
+
+class Component;
+class SceneObject;
+struct MethodInfo;
+struct TypeInfo;
+
+struct EngineConfig {
+    /// Seconds of one physics step.
+    float fixedDeltaTime = 0.02f;
+    /// Longest frame the game sees; longer stalls are cut to this.
+    float maximumDeltaTime = 1.0f / 3.0f;
+    /// Physics steps allowed in one frame; leftover time beyond them is dropped.
+    int maxPhysicsStepsPerFrame = 8;
+    /// Real-time clock in seconds; default: a monotonic clock.
+    std::function<double()> clock;
+};
+
+/// The frame loop and owner of scenes, schedulers and systems. One engine runs at a time
+/// per process; the static façades (Time, SceneObject::Create, ...) reach it.
+///
+/// A frame: pending starts -> due physics steps (each: pending starts, OnPhysicsStep,
+/// systems' PhysicsStep) -> pending starts -> OnUpdate, systems' Update -> delayed calls and
+/// sequences whose waits elapsed -> OnLateUpdate, systems' LateUpdate -> end-of-frame waits
+/// -> deferred destruction -> systems' EndFrame.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine; a programming error when there is none.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for game time).
+    void Frame(double realDeltaSeconds);
+    /// Runs one frame whose length is read from the clock.
+    void Tick();
+
+    // Time
+    double GameTime() const { return inPhysics_ ? fixedTime_ : time_; }
+    double RealTime() const;
+    float DeltaTime() const { return inPhysics_ ? fixedDelta_ : delta_; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    float FixedDeltaTime() const { return fixedDelta_; }
+    void FixedDeltaTime(float seconds);
+    float TimeScale() const { return timeScale_; }
+    void TimeScale(float scale);
+    uint64_t FrameCount() const { return frameCount_; }
+    bool InPhysicsStep() const { return inPhysics_; }
+    int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+
+    // Scenes
+    Scene& ActiveScene() const { return *activeScene_; }
+    void SetActiveScene(Scene& scene);
+    /// Creates an empty loaded scene.
+    Scene& CreateScene(std::string name);
+    /// The scene of objects kept across scene loads (created on first use).
+    Scene& PersistentScene();
+    bool HasPersistentScene() const { return persistent_ != nullptr; }
+    size_t SceneCount() const { return scenes_.size(); }
+    Scene& SceneAt(size_t index) const { return *scenes_[index]; }
+    /// Destroys every object of `scene` (hooks run) and removes it; a new empty scene
+    /// becomes active if it was the active one. The persistent scene cannot be unloaded.
+    void UnloadScene(Scene& scene);
+    /// Moves the root of `object` into the persistent scene.
+    void KeepAcrossLoads(SceneObject& object);
+
+    // Objects
+    /// A new root object of the active scene, or a child of `parent`.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Destroys at the end of the frame (an object: with its children and components).
+    void Destroy(Object& object);
+    /// Destroys now: OnDisable then OnDestroy run before this returns.
+    void DestroyImmediate(Object& object);
+    /// The first component of type T on an active object of the loaded scenes
+    /// (scenes in load order, roots in order, depth first).
+    template <class T>
+    T* FindFirst() const;
+    /// Every component of type T in the loaded scenes.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
+
+    // Sequences and delayed calls (normally reached through Component).
+    SequenceHandle StartSequence(Component& owner, Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopSequencesOf(const Component& owner);
+    bool IsSequenceRunning(SequenceHandle handle) const;
+    size_t RunningSequenceCount() const;
+    void InvokeLater(Component& target, const MethodInfo& method, float delay);
+    void CancelInvokes(const Component& target);
+    bool HasInvokes(const Component& target) const;
+
+    // Screen (pixels); 1080x1920 until a host says otherwise.
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // App events
+    /// Focus loss / minimise (true) and return (false): OnAppPause on every live component.
+    void AppPause(bool paused);
+    /// OnAppQuit on every live component; IsQuitting() becomes true.
+    void AppQuit();
+    bool IsQuitting() const { return quitting_; }
+
+    // Systems
+    /// The system of type T, created and appended on first use.
+    template <class T>
+    T& System();
+    template <class T>
+    T* FindSystem() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend struct Cloner;
+    friend struct WaitSeconds;
+    friend struct WaitRealSeconds;
+    friend struct SequenceAwaiter;
+
+    struct HookList {
+        std::vector<Component*> items;
+        size_t live = 0;
+        bool dirty = false;
+    };
+    struct SequenceRecord {
+        Sequence::Handle handle;
+        Ref<Component> owner;
+        uint32_t id = 0;
+        WaitKind kind = WaitKind::None;
+        bool woken = false;
+        bool running = false;
+        bool stopRequested = false;
+        uint64_t frame = 0;
+        double until = 0.0;
+        uint32_t waitFor = 0;
+    };
+    struct InvokeRecord {
+        Ref<Component> target;
+        const MethodInfo* method = nullptr;
+        double until = 0.0;
+        uint64_t frame = 0;
+    };
+
+    void ComponentActivated(Component& c);
+    void ComponentDeactivated(Component& c);
+    void TurnOn(Component& c);
+    void TurnOff(Component& c);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void RunPendingStarts();
+    template <class Fn>
+    void RunList(int list, Fn&& fn);
+    void Compact(int list);
+    void ResumeSequences(bool endOfFrame);
+    void ResumeAt(size_t index);
+    void FinishSequence(size_t index);
+    void RunInvokes();
+    void RunDeferredDestroys();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void Bury(std::unique_ptr<Object> object);
+    void DestroyAllScenes();
+    void RemoveSceneRecord(Scene& scene);
+    template <class T, class Fn>
+    static void VisitSubtree(T& root, Fn&& fn);
+
+    EngineConfig config_;
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double clockStart_ = 0.0;
+    double lastClock_ = 0.0;
+    float delta_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    float fixedDelta_ = 0.02f;
+    float timeScale_ = 1.0f;
+    uint64_t frameCount_ = 0;
+    int stepsLastFrame_ = 0;
+    bool inPhysics_ = false;
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
+    bool quitting_ = false;
+    bool shuttingDown_ = false;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    HookList lists_[3];  // update, physics step, late update
+    int iterating_[3] = {0, 0, 0};
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    int destroyDepth_ = 0;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+
+    std::vector<SequenceRecord> sequences_;
+    uint32_t nextSequenceId_ = 1;
+    bool sequencesDirty_ = false;
+    int resumeDepth_ = 0;
+    void KillSequence(size_t index);
+    void RequestStop(size_t index);
+    std::vector<InvokeRecord> invokes_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+};
+
+template <class T>
+T& Engine::System() {
+    if (T* s = FindSystem<T>()) return *s;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* Engine::FindSystem() const {
+    for (const auto& [type, system] : systems_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    }
+    return nullptr;
+}
+
+}  // namespace platform
+
+#include "platform/core/SceneObject.h"
+
+template <class T>
+T* platform::Engine::FindFirst() const {
+    for (const auto& scene : scenes_) {
+        for (const auto& root : scene->roots_) {
+            if (T* t = root->template GetComponentInChildren<T>(false)) return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void platform::Engine::FindAll(std::vector<T*>& out, bool includeInactive) const {
+    for (const auto& scene : scenes_) {
+        for (const auto& root : scene->roots_) root->GetComponentsInChildren(out, includeInactive);
+    }
+}
