@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/runtime/EngineSystem.h"
+
+namespace platform {
+
+enum class PointerAction : int32_t { Down, Move, Up };
+
+/// One change of the primary pointer reported by a source (window, script, bot).
+/// Position in screen pixels, origin bottom-left, y up.
+struct PointerEvent {
+    PointerAction action = PointerAction::Move;
+    Vector2 position;
+};
+
+/// Pointer state of the running engine, updated at the start of every frame from the
+/// events sources pushed since the previous frame.
+class InputSystem final : public EngineSystem {
+public:
+    void Push(const PointerEvent& event);
+    void BeginFrame() override;
+
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    Vector2 position;
+
+private:
+    std::vector<PointerEvent> queue_;
+};
+
+/// Façade over the primary pointer (first mouse button or first touch).
+class Input {
+public:
+    /// Whether the pointer is down now.
+    static bool PointerHeld();
+    /// Whether it went down during the events taken in this frame.
+    static bool PointerPressed();
+    /// Whether it went up during the events taken in this frame.
+    static bool PointerReleased();
+    /// Last known position in screen pixels (origin bottom-left, y up).
+    static Vector2 PointerPosition();
+    static int ScreenWidth();
+    static int ScreenHeight();
+
+    /// For sources: queue an event; it takes effect at the start of the next frame.
+    static void PushPointer(PointerAction action, Vector2 position);
+};
+
+}  // namespace platform
