@@ -41,7 +41,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     shuttingDown_ = true;
-    for (auto& [type, system] : systems_) system->Shutdown();
+    ForEachSystem([&](EngineSystem& s) { s.Shutdown(); });
     DestroyAllScenes();
     for (SequenceRecord& r : sequences_) {
         if (r.handle) r.handle.destroy();
@@ -106,7 +106,7 @@ void Engine::Frame(double realDeltaSeconds) {
     unscaledDelta_ = float(unscaled);
     delta_ = float(scaled);
 
-    for (auto& [type, system] : systems_) system->BeginFrame();
+    ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
     time_ += scaled;
@@ -117,7 +117,7 @@ void Engine::Frame(double realDeltaSeconds) {
         inPhysics_ = true;
         RunPendingStarts();
         RunList(kPhysicsList, [](Component& c) { c.OnPhysicsStep(); });
-        for (auto& [type, system] : systems_) system->PhysicsStep(fixedDelta_);
+        ForEachSystem([&](EngineSystem& s) { s.PhysicsStep(fixedDelta_); });
         inPhysics_ = false;
         ++steps;
     }
@@ -127,14 +127,20 @@ void Engine::Frame(double realDeltaSeconds) {
 
     RunPendingStarts();
     RunList(kUpdateList, [](Component& c) { c.OnUpdate(); });
-    for (auto& [type, system] : systems_) system->Update();
+    ForEachSystem([&](EngineSystem& s) { s.Update(); });
     RunInvokes();
     ResumeSequences(false);
     RunList(kLateList, [](Component& c) { c.OnLateUpdate(); });
-    for (auto& [type, system] : systems_) system->LateUpdate();
+    ForEachSystem([&](EngineSystem& s) { s.LateUpdate(); });
     ResumeSequences(true);
     RunDeferredDestroys();
-    for (auto& [type, system] : systems_) system->EndFrame();
+    ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // By index: a system may be created while the others run.
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -168,6 +168,8 @@ private:
     void RunPendingStarts();
     template <class Fn>
     void RunList(int list, Fn&& fn);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     void Compact(int list);
     void ResumeSequences(bool endOfFrame);
     void ResumeAt(size_t index);
