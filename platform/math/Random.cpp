@@ -92,13 +92,6 @@ uint32_t Random::NextBits() {
     return result;
 }
 
-float Random::Range(float a, float b) {
-    const float t = Value();
-    // This form hits a at t = 0 and b at t = 1 exactly; the clamp absorbs rounding between.
-    const float v = a * (1.0f - t) + b * t;
-    return a <= b ? Mathf::Clamp(v, a, b) : Mathf::Clamp(v, b, a);
-}
-
 int Random::Range(int a, int b) {
     if (a == b) return a;
     if (a < b) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/math/Color.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -13,7 +14,14 @@ namespace random_detail {
 
 /// Maps the top 24 bits of a raw draw onto [0, 1] with both ends reachable.
 constexpr float UnitFloatFromBits(uint32_t bits) {
-    return static_cast<float>(bits >> 8) * (1.0f / 16777215.0f);
+    // A true division: multiplying by the reciprocal rounds the last steps below 1 up to 1.
+    return static_cast<float>(bits >> 8) / 16777215.0f;
+}
+
+/// a at t = 0 and b at t = 1 exactly, never outside [min(a, b), max(a, b)] in between.
+constexpr float LerpInclusive(float a, float b, float t) {
+    const float v = a * (1.0f - t) + b * t;
+    return a <= b ? Mathf::Clamp(v, a, b) : Mathf::Clamp(v, b, a);
 }
 
 }  // namespace random_detail
@@ -30,7 +38,7 @@ public:
     /// Uniform float in [0, 1], both ends included.
     static float Value() { return random_detail::UnitFloatFromBits(NextBits()); }
     /// Uniform float between a and b, both ends included (a may be above b).
-    static float Range(float a, float b);
+    static float Range(float a, float b) { return random_detail::LerpInclusive(a, b, Value()); }
     /// Uniform int in [a, b) for a < b, in (b, a] for a > b, and a when they are equal.
     static int Range(int a, int b);
 
