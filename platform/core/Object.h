@@ -52,6 +52,13 @@ public:
     template <class Fn>
     static void ForEachLive(Fn&& fn);
 
+    /// The first live object of type T in slot order (assets included), or null.
+    template <class T>
+    static T* FindFirstOfType();
+    /// Every live object of type T (assets, scene objects and components alike).
+    template <class T, class Out>
+    static void FindAllOfType(Out& out);
+
     /// True once destruction was requested (deferred) or is under way.
     bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -77,6 +84,22 @@ void Object::ForEachLive(Fn&& fn) {
     for (size_t i = 1; i < n; ++i) {
         if (Object* o = SlotObject(i)) fn(*o);
     }
+}
+
+template <class T>
+T* Object::FindFirstOfType() {
+    const size_t n = SlotCount();
+    for (size_t i = 1; i < n; ++i) {
+        if (auto* t = dynamic_cast<T*>(SlotObject(i))) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class Out>
+void Object::FindAllOfType(Out& out) {
+    ForEachLive([&](Object& o) {
+        if (auto* t = dynamic_cast<T*>(&o)) out.push_back(t);
+    });
 }
 
 }  // namespace platform
