@@ -9,10 +9,15 @@ namespace platform {
 struct TypeInfo;
 template <class T>
 class Reflector;
+class Object;
 namespace detail {
 template <class T>
 struct TypeBuilder;
-}
+struct ObjectTableSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+}  // namespace detail
 
 /// Identity of an engine object: a slot index plus the generation the slot had when the
 /// object took it. Index 0 is never used, so a default id means "none".
@@ -45,7 +50,11 @@ public:
     static void Reflect(Reflector<Object>& r);
 
     /// The live object behind an id, or null when it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const detail::ObjectTableSlot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     /// Number of live objects (for leak checks in tests).
     static size_t LiveCount();
     /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy objects.
@@ -63,6 +72,10 @@ public:
     bool IsDestroyRequested() const { return destroyRequested_; }
 
 private:
+    // Mirrors of the process-wide object table, so resolving a handle is inline.
+    static inline const detail::ObjectTableSlot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     template <class>
     friend struct detail::TypeBuilder;
     friend class Engine;
