@@ -182,6 +182,14 @@ concept HasStaticType = requires { T::StaticType(); };
 template <class F>
 FieldType MakeFieldType();
 
+// std::vector<E> declares == whatever E is; look through containers to the element.
+template <class F>
+constexpr bool Comparable() {
+    if constexpr (IsVector<F>::value) return Comparable<typename IsVector<F>::Element>();
+    else if constexpr (IsArray<F>::value) return Comparable<typename IsArray<F>::Element>();
+    else return std::equality_comparable<F>;
+}
+
 }  // namespace detail
 
 /// The field-type descriptor of C++ type F.
@@ -268,7 +276,7 @@ FieldType MakeFieldType() {
     } else {
         static_assert(sizeof(F) == 0, "field type cannot be reflected");
     }
-    if constexpr (std::equality_comparable<F>) {
+    if constexpr (Comparable<F>()) {
         t.equal = [](const void* a, const void* b) {
             return *static_cast<const F*>(a) == *static_cast<const F*>(b);
         };
