@@ -124,13 +124,19 @@ BlendMode Material::EffectiveBlend() const {
     return info.blend;
 }
 
+Color Material::InstanceColor() const {
+    const ShaderInfo& info = Shader();
+    return info.instanceColor.empty() ? Color::White() : GetColor(info.instanceColor);
+}
+
 uint64_t Material::BatchKey() const {
     // Translucency counts too: a fading copy must leave its opaque batch.
     if (keyVersion_ == version_) return batchKey_;
-    uint64_t h = std::hash<std::string>{}(Shader().name);
+    const ShaderInfo& info = Shader();
+    uint64_t h = std::hash<std::string>{}(info.name);
     h = Mix(h, static_cast<uint64_t>(EffectiveBlend()));
     for (const auto& c : colors) {
-        if (c.name == "_Color") continue;
+        if (c.name == info.instanceColor) continue;
         h = Mix(h, std::hash<std::string>{}(c.name));
         for (int i = 0; i < 4; ++i)
             h = Mix(h, HashFloat(c.value[i]));

@@ -68,9 +68,12 @@ class Material final : public Asset {
 
     /// How this material blends as it stands now (an opaque shader fades with "_Color" alpha).
     BlendMode EffectiveBlend() const;
+    /// The shader's instance colour as it stands (white when the shader has none).
+    Color InstanceColor() const;
     /// Bumped by every setter.
     uint32_t Version() const { return version_; }
-    /// Equal for two materials that draw the same apart from their main colour.
+    /// Equal for two materials that draw the same apart from the shader's instance colour
+    /// ("_Color", or "_Tint" for decals).
     uint64_t BatchKey() const;
 
     void OnLoaded() override;

@@ -31,25 +31,31 @@ std::vector<ShaderInfo> Build() {
     all.push_back({"Lit",
                    BlendMode::Opaque,
                    true,
+                   "_Color",
                    {ColorProp("_Color", Color::White()), TextureProp("_MainTex", "white"),
                     FloatProp("_Glossiness", 0.2f)}});
     all.push_back({"Unlit",
                    BlendMode::Opaque,
                    true,
+                   "_Color",
                    {ColorProp("_Color", Color::White()), TextureProp("_MainTex", "white")}});
     all.push_back({"Water",
                    BlendMode::Alpha,
                    false,
+                   "",
                    {ColorProp("_DeepWater", Color(0.05f, 0.35f, 0.75f, 0.9f)),
                     ColorProp("_ShallowWater", Color(0.35f, 0.8f, 0.95f, 0.75f)),
-                    FloatProp("_WaveSpeed", 1.0f), FloatProp("_WaveScale", 1.0f)}});
+                    FloatProp("_WaveSpeed", 1.0f), FloatProp("_WaveScale", 1.0f),
+                    FloatProp("_Sparkle", 0.25f)}});
     all.push_back({"Decal",
                    BlendMode::Alpha,
                    false,
+                   "_Tint",
                    {ColorProp("_Tint", Color::White()), TextureProp("_ShadowTex", "blob")}});
     all.push_back({"Particles",
                    BlendMode::Alpha,
                    false,
+                   "_Color",
                    {ColorProp("_Color", Color::White()), TextureProp("_MainTex", "circle")}});
     return all;
 }

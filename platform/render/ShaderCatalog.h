@@ -30,6 +30,9 @@ struct ShaderInfo {
     BlendMode blend = BlendMode::Opaque;
     /// Opaque shaders turn to alpha blending when the main colour's alpha is below 1.
     bool fadesWithAlpha = false;
+    /// The colour each renderer may vary without leaving an instanced batch ("_Color",
+    /// "_Tint"); empty when every property is shared.
+    std::string instanceColor;
     std::vector<ShaderProperty> properties;
 
     const ShaderProperty* Find(std::string_view property) const;

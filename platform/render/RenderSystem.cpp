@@ -1,0 +1,115 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/log/Console.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawListBuilder.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/gl/GLDevice.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+
+namespace platform {
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    // The host detaches while its context lives; a context gone by now cannot be used.
+    if (device_ && context_ && context_->MakeCurrent()) device_->Release();
+}
+
+RenderSystem* RenderSystem::Current() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? &engine->System<RenderSystem>() : nullptr;
+}
+
+bool RenderSystem::Attach(GraphicsContext& context) {
+    Detach();
+    if (!context.MakeCurrent()) {
+        Console::Error(std::string("Render: the ") + context.Kind() +
+                       " context cannot be made current");
+        return false;
+    }
+    auto device = std::make_unique<GLDevice>();
+    std::string error;
+    if (!device->Init(error)) {
+        Console::Error("Render: " + error);
+        return false;
+    }
+    device_ = std::move(device);
+    if (!builder_) builder_ = std::make_unique<DrawListBuilder>();
+    context_ = &context;
+    framesRendered_ = 0;
+    return true;
+}
+
+void RenderSystem::Detach() {
+    if (device_ && context_ && context_->MakeCurrent()) device_->Release();
+    device_.reset();
+    context_ = nullptr;
+}
+
+bool RenderSystem::RenderFrame() {
+    if (!context_ || !device_) return false;
+    if (!context_->MakeCurrent()) return false;
+    const auto start = std::chrono::steady_clock::now();
+    const int w = context_->DrawableWidth();
+    const int h = context_->DrawableHeight();
+    if (!device_->BeginFrame(w, h)) {
+        Console::Error("Render: cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
+                       " frame");
+        return false;
+    }
+    if (RenderScene* scene = RenderScene::Current()) {
+        // Cameras in depth order; equal depths keep their enabling order.
+        cameras_.assign(scene->Cameras().begin(), scene->Cameras().end());
+        std::stable_sort(cameras_.begin(), cameras_.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        for (Camera* cam : cameras_) {
+            builder_->Build(*scene, *cam, list_);
+            device_->DrawScene(list_, Time::GameTime());
+        }
+    }
+    ui_.Clear();
+    if (uiBuilder_) uiBuilder_(ui_, w, h);
+    device_->DrawUI(ui_);
+    stats_ = device_->Stats();
+    if (context_->HasDefaultFramebuffer()) device_->BlitToDefault(w, h);
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    context_->Present();
+    ++framesRendered_;
+    return true;
+}
+
+bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!context_ || !device_ || !context_->MakeCurrent()) return false;
+    return device_->ReadPixels(rgba, width, height);
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        Console::Error("Render: screenshot '" + path + "': nothing has been drawn");
+        return false;
+    }
+    std::string error;
+    if (!PngWriter::Write(path, w, h, rgba, error)) {
+        Console::Error("Render: " + error);
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::EndFrame() {
+    if (autoRender_ && context_) RenderFrame();
+}
+
+void RenderSystem::Shutdown() {}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/UIDrawList.h"
+#include "platform/runtime/EngineSystem.h"
+
+namespace platform {
+
+class Camera;
+class GraphicsContext;
+class GLDevice;
+class DrawListBuilder;
+
+/// Draws the engine's cameras and UI at the end of every frame once a host attached a
+/// graphics context; without one it does nothing. Cameras draw in increasing depth into an
+/// off-screen frame, the UI goes on top, and windows get the result presented.
+class RenderSystem final : public EngineSystem {
+public:
+    /// Fills the UI of a frame in screen pixels; set by the UI drawing code.
+    using UIBuilder = std::function<void(UIDrawList& out, int width, int height)>;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    /// The running engine's, created on first use; null when no engine runs.
+    static RenderSystem* Current();
+
+    /// Draws into `context` from now on (the host keeps it alive until Detach). Compiles the
+    /// shaders; false and one error line when the context cannot draw.
+    bool Attach(GraphicsContext& context);
+    /// Frees the GPU objects and stops drawing (the context must still be alive).
+    void Detach();
+    bool IsAttached() const { return context_ != nullptr; }
+    GraphicsContext* Context() const { return context_; }
+
+    /// Whether EndFrame draws by itself (true by default).
+    void AutoRender(bool value) { autoRender_ = value; }
+    /// Draws the scene as it stands now and presents it; false when not attached.
+    bool RenderFrame();
+    /// The last drawn frame, RGBA rows bottom to top.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Writes the last drawn frame as PNG; false and one error line on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    /// Counters of the last drawn frame.
+    const FrameStats& LastFrameStats() const { return stats_; }
+    /// Frames drawn since Attach.
+    uint64_t FramesRendered() const { return framesRendered_; }
+    /// Installs the UI source (null: no UI).
+    void SetUIBuilder(UIBuilder builder) { uiBuilder_ = std::move(builder); }
+
+    void EndFrame() override;
+    void Shutdown() override;
+
+private:
+    GraphicsContext* context_ = nullptr;
+    std::unique_ptr<GLDevice> device_;
+    std::unique_ptr<DrawListBuilder> builder_;
+    DrawList list_;
+    std::vector<Camera*> cameras_;
+    UIDrawList ui_;
+    UIBuilder uiBuilder_;
+    FrameStats stats_;
+    uint64_t framesRendered_ = 0;
+    bool autoRender_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/FrameStats.h"
+#include "platform/render/gl/GLFrameTarget.h"
+#include "platform/render/gl/GLMeshCache.h"
+#include "platform/render/gl/GLProgram.h"
+#include "platform/render/gl/GLShaderSources.h"
+#include "platform/render/gl/GLTextureCache.h"
+
+namespace platform {
+
+class DrawList;
+class Material;
+class UIDrawList;
+
+/// The OpenGL 3.3 backend: programs, GPU copies of meshes and textures, the off-screen
+/// frame target, and the passes that turn DrawLists into pixels. Every glDraw* call goes
+/// through Draw*() here, which counts it. All calls need the context current.
+class GLDevice {
+public:
+    GLDevice();
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    /// Compiles the programs and creates buffers; false with `error` on failure.
+    bool Init(std::string& error);
+    /// Frees every GL object.
+    void Release();
+
+    /// Sizes the frame target, binds it and starts counting a new frame.
+    bool BeginFrame(int width, int height);
+    /// Draws one camera's list into the frame target; `time` drives water waves (seconds).
+    void DrawScene(const DrawList& list, float time);
+    /// Draws the UI on top. The atlases are RGBA (sprites) and one byte per texel (glyphs);
+    /// they are uploaded again only when their version changes.
+    void DrawUI(const UIDrawList& ui);
+    /// Sets the atlas textures the UI samples.
+    void SetUIAtlases(int spriteWidth, int spriteHeight, const uint8_t* spriteRgba,
+                      uint32_t spriteVersion, int glyphWidth, int glyphHeight,
+                      const uint8_t* glyphAlpha, uint32_t glyphVersion);
+    /// Copies the frame to framebuffer 0 scaled to its size (for windows).
+    void BlitToDefault(int width, int height);
+    /// Reads the frame target: RGBA rows bottom to top.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    /// Counters of the frame since BeginFrame.
+    const FrameStats& Stats() const { return stats_; }
+
+private:
+    enum class Layout : int32_t { Mesh, Decal, Particle };
+    struct Uniforms {
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+        GLint gloss = -1, lighting = -1, mainTex = -1;
+        GLint deep = -1, shallow = -1, time = -1, waveSpeed = -1, waveScale = -1, sparkle = -1;
+        GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
+        GLint color = -1, camRight = -1, camUp = -1;
+        GLint screen = -1, sprites = -1, glyphs = -1;
+    };
+
+    void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
+    void DrawElements(GLsizei indexCount);
+    void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
+    void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
+    void ApplyBlend(int mode);
+    void SetMaterialUniforms(GLShaderSources::Program p, const Material& m, bool lit);
+
+    std::array<GLProgram, static_cast<size_t>(GLShaderSources::Program::Count)> programs_;
+    std::array<Uniforms, static_cast<size_t>(GLShaderSources::Program::Count)> uniforms_;
+    GLMeshCache meshes_;
+    GLTextureCache textures_;
+    GLFrameTarget target_;
+    GLuint instanceBuffer_ = 0;
+    GLuint decalBuffer_ = 0;
+    GLuint particleBuffer_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiVertices_ = 0;
+    GLuint uiIndices_ = 0;
+    GLuint spriteAtlas_ = 0;
+    GLuint glyphAtlas_ = 0;
+    uint32_t spriteVersion_ = 0;
+    uint32_t glyphVersion_ = 0;
+    FrameStats stats_;
+    int currentBlend_ = -1;
+    GLuint currentProgram_ = 0;
+    uint32_t frames_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+class Texture;
+
+/// GPU copies of textures (RGBA8, mipmapped) plus the generated built-ins shaders fall
+/// back to. Re-uploaded when a texture's version changes; copies of destroyed textures are
+/// freed by Sweep().
+class GLTextureCache {
+public:
+    /// The GPU copy of `texture`; `fallback` ("white", "blob", "circle") when it is null or
+    /// has no pixels.
+    GLuint Get(const Texture* texture, std::string_view fallback);
+    /// A generated built-in by name ("white" for unknown names).
+    GLuint Builtin(std::string_view name);
+    void Sweep();
+    /// Frees everything (the context must be current).
+    void Release();
+
+    /// Uploads RGBA8 pixels into a new or existing texture object.
+    static void UploadRgba(GLuint& id, int width, int height, const uint8_t* rgba, bool repeat,
+                           bool smooth);
+
+private:
+    struct Entry {
+        GLuint id = 0;
+        uint32_t version = 0;
+        uint32_t generation = 0;
+    };
+    std::unordered_map<uint32_t, Entry> entries_;
+    std::unordered_map<std::string, GLuint> builtins_;
+};
+
+}  // namespace platform
