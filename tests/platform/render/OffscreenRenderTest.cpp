@@ -17,6 +17,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/runtime/Screen.h"
 #include "platform/testing/World.h"
 
 namespace {
@@ -245,6 +246,42 @@ TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_EQ(h, kHeight);
     EXPECT_FALSE(host_->Renderer().SaveScreenshot("/nonexistent-dir/x.png"));
     EXPECT_TRUE(world_.Log().Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessHostBackends, SdlOffscreenDriverDrawsToo) {
+    platform::testing::World world;
+    std::string error;
+    auto host = platform::HeadlessHost::Create(world.GetEngine(), 64, 32, error,
+                                               platform::HeadlessHost::Backend::SdlOffscreen);
+    if (!host) GTEST_SKIP() << "SDL offscreen driver unavailable: " << error;
+    EXPECT_STREQ(host->Kind(), "sdl-offscreen");
+    auto& cam = world.Add<platform::Camera>("cam");
+    cam.clearColor = platform::Color(1, 0.5f, 0, 1);
+    world.Step(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host->Renderer().ReadPixels(rgba, w, h));
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 32);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_NEAR(rgba[1], 128, 2);
+    EXPECT_EQ(rgba[2], 0);
+    EXPECT_EQ(platform::Screen::Width(), 64);
+}
+
+TEST(HeadlessHostBackends, NoHostMeansNothingIsDrawn) {
+    platform::testing::World world;
+    world.Add<platform::Camera>("cam");
+    world.Step(2);
+    auto* rs = world.GetEngine().FindSystem<platform::RenderSystem>();
+    if (rs) {
+        EXPECT_FALSE(rs->IsAttached());
+        EXPECT_EQ(rs->FramesRendered(), 0u);
+    }
 }
 
 }  // namespace
