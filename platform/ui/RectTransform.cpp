@@ -182,8 +182,15 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect
                                                        Vector2& localPoint) {
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
-    const Vector3 local = rect.GetTransform().InverseTransformPoint(world);
-    // An element scaled to zero has no plane to land on.
+    const Transform& t = rect.GetTransform();
+    // An element scaled to nothing (a hidden dot) has no plane to land on.
+    constexpr float kTiny = 1e-12f;
+    if (t.TransformVector(Vector3::Right()).SqrMagnitude() < kTiny ||
+        t.TransformVector(Vector3::Up()).SqrMagnitude() < kTiny ||
+        t.TransformVector(Vector3::Forward()).SqrMagnitude() < kTiny) {
+        return false;
+    }
+    const Vector3 local = t.InverseTransformPoint(world);
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     localPoint = {local.x, local.y};
     return true;
