@@ -10,6 +10,7 @@
 #include "platform/log/Trace.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UISystem.h"
+#include "support/AllocCounter.h"
 
 namespace uitest {
 
@@ -63,7 +64,8 @@ protected:
         a = &MakeButton(world, "A", canvas->Owner(), {-150, 0});
         b = &MakeButton(world, "B", canvas->Owner(), {150, 0});
         c = &MakeButton(world, "C", canvas->Owner(), {-100, 0});
-        for (UIButton* button : {a, b, c}) Record(*button);
+        for (UIButton* button : {a, b, c})
+            Record(*button);
         platform::Trace::SetSink([this](std::string_view line) { trace.emplace_back(line); });
         world.Step();
     }
@@ -83,7 +85,7 @@ protected:
     std::vector<std::string> clicks;
     std::vector<std::string> trace;
 
-    static constexpr Vector2 kOnlyA{540 - 220, 960};  // left part of A, clear of C
+    static constexpr Vector2 kOnlyA{540 - 220, 960};    // left part of A, clear of C
     static constexpr Vector2 kOverlap{540 - 120, 960};  // A and C
     static constexpr Vector2 kOnB{540 + 150, 960};
     static constexpr Vector2 kNothing{540, 1500};
@@ -213,13 +215,15 @@ TEST_F(ButtonTest, AButtonConsumesThePressSoNothingBelowSeesIt) {
 }
 
 TEST_F(ButtonTest, APlainImageOnTopBlocksButALabelDoesNot) {
-    auto& label = MakeElement(world, "label", canvas->Owner(), {.position = {150, 0}, .size = {300, 300}});
+    auto& label =
+        MakeElement(world, "label", canvas->Owner(), {.position = {150, 0}, .size = {300, 300}});
     label.Owner().AddComponent<platform::TextLabel>().text = "Tap";
     world.Step();
     Tap(world, kOnB);
     EXPECT_EQ(clicks, Names{"B"});
 
-    auto& shade = MakeElement(world, "shade", canvas->Owner(), {.position = {150, 0}, .size = {300, 300}});
+    auto& shade =
+        MakeElement(world, "shade", canvas->Owner(), {.position = {150, 0}, .size = {300, 300}});
     shade.Owner().AddComponent<UIImage>();
     world.Step();
     Tap(world, kOnB);
@@ -234,7 +238,8 @@ TEST_F(ButtonTest, APlainImageOnTopBlocksButALabelDoesNot) {
 TEST_F(ButtonTest, HitsOnAChildGraphicGoToTheButtonAbove) {
     auto& icon = MakeElement(world, "icon", b->Owner(), {.size = {40, 40}});
     icon.Owner().AddComponent<UIImage>();
-    auto& caption = MakeElement(world, "caption", b->Owner(), {.position = {0, -30}, .size = {200, 30}});
+    auto& caption =
+        MakeElement(world, "caption", b->Owner(), {.position = {0, -30}, .size = {200, 30}});
     caption.Owner().AddComponent<platform::TextLabel>().raycastTarget = true;
     world.Step();
     Tap(world, kOnB);
@@ -279,23 +284,61 @@ TEST_F(ButtonTest, TargetGraphicIsTintedByTheButtonState) {
 
 TEST_F(ButtonTest, WiredEntriesRunBeforeCodeListeners) {
     auto& counter = world.Add<ClickCounter>("counter");
-    b->onClick.calls.push_back({platform::Ref<platform::Object>(&counter.Owner()),
-                                "uitest::ClickCounter", "Count", {}});
-    b->onClick.AddListener(platform::Callback<>::Bind(
-        &counter, [this, &counter] { clicks.push_back("count=" + std::to_string(counter.clicks)); }));
+    b->onClick.calls.push_back(
+        {platform::Ref<platform::Object>(&counter.Owner()), "uitest::ClickCounter", "Count", {}});
+    b->onClick.AddListener(platform::Callback<>::Bind(&counter, [this, &counter] {
+        clicks.push_back("count=" + std::to_string(counter.clicks));
+    }));
     Tap(world, kOnB);
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_EQ(clicks, (Names{"B", "count=1"}));
 }
 
 TEST_F(ButtonTest, AThrowingListenerIsReportedAndTheUIKeepsWorking) {
-    b->onClick.AddListener(platform::Callback<>::Bind(
-        b, [] { throw std::runtime_error("listener failed"); }));
+    b->onClick.AddListener(
+        platform::Callback<>::Bind(b, [] { throw std::runtime_error("listener failed"); }));
     Tap(world, kOnB);
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "listener failed"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "'B'"));
     Tap(world, kOnlyA);
     EXPECT_EQ(clicks, (Names{"B", "A"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIRoutingAllocationTest, RoutingAndLayoutAllocateNothingPerFrame) {
+    using namespace uitest;
+    platform::testing::World world;
+    platform::Canvas& canvas = MakeCanvas(world, "canvas");
+    int clicks = 0;
+    for (int i = 0; i < 8; ++i) {
+        platform::UIButton& b = MakeButton(world, "b" + std::to_string(i), canvas.Owner(),
+                                           {0.0f, -400.0f + 100.0f * float(i)}, {300, 80});
+        b.onClick.AddListener(platform::Callback<>::Bind(&b, [&clicks] { ++clicks; }));
+        auto& label =
+            MakeElement(world, "t", b.Owner(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}});
+        label.Owner().AddComponent<platform::TextLabel>();
+    }
+    std::vector<platform::UIDrawItem> items;
+    // Warm up every path once: press, drag, release with a click, a miss.
+    Tap(world, {540, 960});
+    Tap(world, {10, 10});
+    platform::UISystem::Get().CollectDrawList(items);
+    const int warmClicks = clicks;
+
+    platform::testing::AllocCounter allocations;
+    for (int frame = 0; frame < 20; ++frame) {
+        Down(world, {540, 960 + float(frame)});
+        platform::Input::PushPointer(platform::PointerAction::Move, {545, 960});
+        world.Step();
+        Up(world, {545, 960});
+        platform::UISystem::Get().CollectDrawList(items);
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(clicks, warmClicks + 20);
+    EXPECT_EQ(items.size(), 16u);
 }
 
 }  // namespace
