@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/math/Mathf.h"
+
 #if __has_include("platform/render/Camera.h")
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -32,9 +34,11 @@ Vector2 UICameraAccess::WorldToScreen(const Camera& cam, const Vector3& world) {
 bool UICameraAccess::CanvasPose(const Camera& cam, float distance, Vector3& position,
                                 Quaternion& rotation, float& worldPerPixel) {
     const float height = static_cast<float>(cam.PixelHeight());
-    const float halfFov = cam.fieldOfView * 0.5f * Mathf::kDeg2Rad;
-    if (!(height > 0.0f) || !(distance > 0.0f) || !(halfFov > 0.0f) || !std::isfinite(halfFov))
-        return false;
+    // The same field of view the camera projects with, bad values included.
+    const float fov =
+        std::isfinite(cam.fieldOfView) ? Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float halfFov = fov * 0.5f * Mathf::kDeg2Rad;
+    if (!(height > 0.0f) || !(distance > 0.0f)) return false;
     const Transform& t = cam.GetTransform();
     rotation = t.Rotation();
     position = t.Position() + t.Forward() * distance;
