@@ -21,7 +21,9 @@ class Camera;
 class Canvas final : public Component {
     PLATFORM_OBJECT(Canvas, Component)
 
+    /// Where the canvas is drawn: over everything in pixels, or on a plane before a camera.
     enum class RenderMode : int32_t { ScreenSpaceOverlay, ScreenSpaceCamera };
+    /// Whether the canvas scales with the screen or keeps a fixed pixels-per-unit.
     enum class ScaleMode : int32_t { ScaleWithScreenSize, ConstantPixelSize };
 
     /// Overlay draws in screen pixels; camera mode places the canvas in front of worldCamera.

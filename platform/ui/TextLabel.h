@@ -12,6 +12,7 @@ namespace platform {
 class TextLabel final : public UIGraphic {
     PLATFORM_OBJECT(TextLabel, UIGraphic)
 
+    /// Where the text block sits in the rect (vertical, then horizontal).
     enum class Alignment : int32_t {
         UpperLeft,
         UpperCenter,
@@ -42,6 +43,7 @@ class TextLabel final : public UIGraphic {
     /// fontSize in screen pixels through the canvas scale and the element's own scale.
     float PixelFontSize() const;
 
+    /// Black text, not a raycast target.
     TextLabel();
 };
 

@@ -21,11 +21,14 @@ class UIButton final : public Component {
     WiredEvent onClick;
     /// Graphic tinted by the button's state; none: the first graphic on the same object.
     Ref<UIGraphic> targetGraphic;
-    /// Tints of the target graphic when idle, while pressed and while not interactable.
+    /// Tint of the target graphic when idle.
     Color normalColor = Color::White();
+    /// Tint of the target graphic while pressed.
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    /// Tint of the target graphic while not interactable.
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+    /// Whether the pointer (and Click) can click this button.
     bool Interactable() const { return interactable_; }
     /// A non-interactable button still blocks the pointer but never clicks; turning it off
     /// cancels a press in progress.

@@ -26,6 +26,7 @@ class UIGraphic : public Component {
     void Alpha(float value) { color.a = value; }
     /// Multiplier set by a button on its target graphic (pressed, disabled); white otherwise.
     Color Tint() const { return tint_; }
+    /// Replaces the multiplier (buttons do this on state changes).
     void Tint(const Color& value) { tint_ = value; }
     /// `color` times Tint(): what drawing uses.
     Color DrawColor() const;

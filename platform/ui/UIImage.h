@@ -12,7 +12,9 @@ namespace platform {
 class UIImage final : public UIGraphic {
     PLATFORM_OBJECT(UIImage, UIGraphic)
 
+    /// How the sprite covers the rect.
     enum class ImageType : int32_t { Simple, Sliced, Filled };
+    /// The direction a Filled image grows in.
     enum class FillMethod : int32_t { Horizontal, Vertical, Radial360 };
 
     /// Atlas sprite name; empty draws a plain rectangle in `color`.
@@ -34,6 +36,7 @@ class UIImage final : public UIGraphic {
     /// Clamped to 0..1; a NaN is refused with an error and the old amount kept.
     void FillAmount(float value);
 
+    /// White, unsliced, fully filled, no sprite.
     UIImage() = default;
 
 protected:

@@ -16,7 +16,9 @@ class UIGraphic;
 
 /// One graphic to draw and the root canvas it belongs to.
 struct UIDrawItem {
+    /// The image or label.
     UIGraphic* graphic = nullptr;
+    /// Its root canvas (render mode, camera, sorting).
     const Canvas* canvas = nullptr;
 };
 
@@ -29,6 +31,7 @@ struct UIDrawItem {
 /// click, which runs in this system's Update (after the components' OnUpdate).
 class UISystem final : public EngineSystem {
 public:
+    /// Makes sure the input system exists and runs its BeginFrame before this one.
     UISystem();
 
     /// The system of the running engine (created on first use).
@@ -40,6 +43,7 @@ public:
     void Update() override;
     /// Lays out every canvas for drawing.
     void LateUpdate() override;
+    /// Drops the press and canvas bookkeeping before the scenes go.
     void Shutdown() override;
 
     /// Whether the pointer was over a raycast target when this frame's input was routed.
