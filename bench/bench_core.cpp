@@ -21,8 +21,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace bench_core {
 
@@ -60,11 +64,14 @@ using platform::testing::World;
 void ComponentUpdate(benchmark::State& state) {
     World world;
     const int n = int(state.range(0));
-    for (int i = 0; i < n; ++i) world.Add<bench_core::Updater>("u");
+    for (int i = 0; i < n; ++i)
+        world.Add<bench_core::Updater>("u");
     world.Step(2);
-    for (auto _ : state) world.Step(1);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.Step(1);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(n) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ComponentUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -77,7 +84,8 @@ void SequenceResume(benchmark::State& state) {
     }
     world.Step(2);
     const size_t before = gAllocations.load();
-    for (auto _ : state) world.Step(1);
+    for (auto _ : state)
+        world.Step(1);
     const double resumes = double(n) * double(state.iterations());
     state.counters["ns_per_resume"] =
         benchmark::Counter(resumes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

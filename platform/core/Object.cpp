@@ -50,9 +50,15 @@ Object::~Object() {
     if (++s.generation != 0) t.freeList.push_back(id_.index);
 }
 
-size_t Object::LiveCount() { return Table().live; }
-size_t Object::SlotCount() { return Table().slots.size(); }
-Object* Object::SlotObject(size_t index) { return Table().slots[index].object; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
+size_t Object::SlotCount() {
+    return Table().slots.size();
+}
+Object* Object::SlotObject(size_t index) {
+    return Table().slots[index].object;
+}
 
 }  // namespace platform
 

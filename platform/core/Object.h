@@ -57,7 +57,8 @@ public:
     }
     /// Number of live objects (for leak checks in tests).
     static size_t LiveCount();
-    /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy objects.
+    /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy
+    /// objects.
     template <class Fn>
     static void ForEachLive(Fn&& fn);
 

@@ -16,7 +16,9 @@ struct HookCase {
     Journal expected;
 };
 
-void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HookOrder : public ::testing::TestWithParam<HookCase> {};
 
@@ -52,8 +54,8 @@ const HookCase kCases[] = {
          w.StepFrame(0.01);
          w.StepFrame(0.01);
      },
-     {"a:Create", "a:Enable", "a:Start", "a:Update", "n:Create", "n:Enable", "a:Late",
-      "n:Start", "a:Physics", "n:Physics", "a:Update", "n:Update", "a:Late", "n:Late"}},
+     {"a:Create", "a:Enable", "a:Start", "a:Update", "n:Create", "n:Enable", "a:Late", "n:Start",
+      "a:Physics", "n:Physics", "a:Update", "n:Update", "a:Late", "n:Late"}},
 
     {"InstantiatedDuringPhysicsStepJoinsNextStep",
      [](World& w) {
@@ -211,8 +213,7 @@ TEST(Hooks, TeardownDisablesAndDestroysEverything) {
         world.Step(1);
         Recorder::Journal().clear();
     }
-    EXPECT_EQ(Recorder::Journal(),
-              (Journal{"a:Disable", "a:Destroy", "k:Disable", "k:Destroy"}));
+    EXPECT_EQ(Recorder::Journal(), (Journal{"a:Disable", "a:Destroy", "k:Disable", "k:Destroy"}));
     Recorder::Journal().clear();
 }
 

@@ -9,7 +9,9 @@ std::vector<std::string>& Recorder::Journal() {
     return journal;
 }
 
-void Recorder::Note(const char* hook) { Journal().push_back(Owner().Name() + ":" + hook); }
+void Recorder::Note(const char* hook) {
+    Journal().push_back(Owner().Name() + ":" + hook);
+}
 
 void Recorder::OnUpdate() {
     Note("Update");

@@ -30,15 +30,20 @@ TEST(Ref, DestroyedObjectCountsAsNone) {
 TEST(Ref, ReusedSlotNeverResolvesToTheNewcomer) {
     World world;
     std::vector<Ref<SceneObject>> old;
-    for (int i = 0; i < 64; ++i) old.emplace_back(world.Create("old"));
-    for (auto& r : old) world.GetEngine().DestroyImmediate(*r);
+    for (int i = 0; i < 64; ++i)
+        old.emplace_back(world.Create("old"));
+    for (auto& r : old)
+        world.GetEngine().DestroyImmediate(*r);
     std::vector<Ref<SceneObject>> fresh;
-    for (int i = 0; i < 64; ++i) fresh.emplace_back(world.Create("new"));
+    for (int i = 0; i < 64; ++i)
+        fresh.emplace_back(world.Create("new"));
     for (size_t i = 0; i < old.size(); ++i) {
         EXPECT_FALSE(old[i]);
-        for (auto& f : fresh) EXPECT_FALSE(old[i] == f);
+        for (auto& f : fresh)
+            EXPECT_FALSE(old[i] == f);
     }
-    for (auto& f : fresh) EXPECT_EQ(f->Name(), "new");
+    for (auto& f : fresh)
+        EXPECT_EQ(f->Name(), "new");
 }
 
 TEST(Ref, CheckedConversion) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/AllocCounter.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/testing/World.h"
+#include "support/AllocCounter.h"
 
 namespace alloc_test {
 
@@ -34,8 +34,10 @@ namespace {
 TEST(Allocation, SteadyFramesAllocateNothing) {
     World world;
     std::vector<alloc_test::Spinner*> spinners;
-    for (int i = 0; i < 1000; ++i) spinners.push_back(&world.Add<alloc_test::Spinner>("s"));
-    for (int i = 0; i < 100; ++i) spinners[size_t(i)]->StartSequence(spinners[size_t(i)]->Tick());
+    for (int i = 0; i < 1000; ++i)
+        spinners.push_back(&world.Add<alloc_test::Spinner>("s"));
+    for (int i = 0; i < 100; ++i)
+        spinners[size_t(i)]->StartSequence(spinners[size_t(i)]->Tick());
     world.Step(10);
 
     AllocCounter counter;

@@ -55,7 +55,9 @@ protected:
     }
 };
 
-void Runner::Reflect(platform::Reflector<Runner>& r) { r.Method("Ping", &Runner::Ping); }
+void Runner::Reflect(platform::Reflector<Runner>& r) {
+    r.Method("Ping", &Runner::Ping);
+}
 
 }  // namespace seq_test
 
