@@ -24,7 +24,7 @@ namespace {
 
 // The double nearest the shortest decimal that reads back as `f`, so files say 0.1, not
 // 0.10000000149011612, and still round-trip exactly.
-Json FloatJson(float f) {
+OrderedJson FloatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), f);
@@ -45,7 +45,7 @@ public:
 
     // Writing twice: the first pass only learns which objects are referenced, so ids can
     // lead their entries in the second.
-    Json Objects() {
+    OrderedJson Objects() {
         collecting_ = true;
         WriteAll();
         collecting_ = false;
@@ -53,8 +53,8 @@ public:
         return WriteAll();
     }
 
-    Json Fields(const Object& object, const std::string& path) {
-        Json fields = Json::object();
+    OrderedJson Fields(const Object& object, const std::string& path) {
+        OrderedJson fields = OrderedJson::object();
         auto& o = const_cast<Object&>(object);
         object.Type().ForEachField([&](const FieldInfo& f) {
             const std::string p = JsonChild(path, f.name);
@@ -71,23 +71,23 @@ private:
         for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i));
     }
 
-    Json WriteAll() {
-        Json list = Json::array();
+    OrderedJson WriteAll() {
+        OrderedJson list = OrderedJson::array();
         for (const SceneObject* r : roots_) {
             if (Live(*r)) list.push_back(ObjectEntry(*r, JsonChild("/objects", list.size())));
         }
         return list;
     }
 
-    Json ObjectEntry(const SceneObject& o, const std::string& path) {
-        Json e = Json::object();
+    OrderedJson ObjectEntry(const SceneObject& o, const std::string& path) {
+        OrderedJson e = OrderedJson::object();
         if (auto it = ids_.find(Key(o.Id())); it != ids_.end()) e["id"] = it->second;
         e["name"] = o.Name();
         if (o.Tag() != "Untagged") e["tag"] = o.Tag();
         if (o.Layer() != 0) e["layer"] = o.Layer();
         if (!o.ActiveSelf()) e["active"] = false;
         const Transform& t = o.GetTransform();
-        Json transform = Json::object();
+        OrderedJson transform = OrderedJson::object();
         const Vector3 p = t.LocalPosition(), s = t.LocalScale();
         const Quaternion q = t.LocalRotation();
         if (!(p == Vector3::Zero())) transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
@@ -98,7 +98,7 @@ private:
         if (!(s == Vector3::One())) transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
         if (!transform.empty()) e["transform"] = std::move(transform);
 
-        Json components = Json::array();
+        OrderedJson components = OrderedJson::array();
         for (size_t i = 1; i < o.ComponentCount(); ++i) {
             const Component& c = o.ComponentAt(i);
             if (!Live(c)) continue;
@@ -110,7 +110,7 @@ private:
                 }
                 continue;
             }
-            Json ce = Json::object();
+            OrderedJson ce = OrderedJson::object();
             ce["type"] = c.Type().name;
             if (auto it = ids_.find(Key(c.Id())); it != ids_.end()) ce["id"] = it->second;
             ce["fields"] = Fields(c, JsonChild(cp, "fields"));
@@ -118,7 +118,7 @@ private:
         }
         if (!components.empty()) e["components"] = std::move(components);
 
-        Json children = Json::array();
+        OrderedJson children = OrderedJson::array();
         for (size_t i = 0; i < o.ChildCount(); ++i) {
             const SceneObject& child = o.Child(i);
             if (!Live(child)) continue;
@@ -141,7 +141,7 @@ private:
         return "#" + ids_.at(Key(o.Id()));
     }
 
-    Json RefText(ObjectId id, const TypeInfo& refType, const std::string& path) {
+    OrderedJson RefText(ObjectId id, const TypeInfo& refType, const std::string& path) {
         Object* o = Object::Resolve(id);
         if (!o) return nullptr;
         if (auto* asset = dynamic_cast<Asset*>(o)) {
@@ -182,7 +182,7 @@ private:
         return nullptr;
     }
 
-    Json Value(const FieldType& type, void* src, const std::string& path) {
+    OrderedJson Value(const FieldType& type, void* src, const std::string& path) {
         switch (type.kind) {
             case FieldKind::Bool: return *static_cast<const bool*>(src);
             case FieldKind::Int: return type.getInt(src);
@@ -223,7 +223,7 @@ private:
                 return v;
             }
             case FieldKind::List: {
-                Json list = Json::array();
+                OrderedJson list = OrderedJson::array();
                 const FieldType& element = *type.element();
                 const size_t n = type.count(src);
                 for (size_t i = 0; i < n; ++i) {
@@ -232,7 +232,7 @@ private:
                 return list;
             }
             case FieldKind::Struct: {
-                Json fields = Json::object();
+                OrderedJson fields = OrderedJson::object();
                 type.structType()->ForEachField([&](const FieldInfo& f) {
                     fields[f.name] = Value(*f.type, f.access(src, f), JsonChild(path, f.name));
                 });
@@ -240,13 +240,13 @@ private:
             }
             case FieldKind::ObjectRef: return RefText(type.getRef(src), *type.refType(), path);
             case FieldKind::WiredEvent: {
-                Json calls = Json::array();
+                OrderedJson calls = OrderedJson::array();
                 const auto& event = *static_cast<const WiredEvent*>(src);
                 for (const WiredCall& call : event.calls) {
                     const std::string p = JsonChild(path, calls.size());
-                    Json target = RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
+                    OrderedJson target = RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
                     if (target.is_null()) continue;  // an entry without a target does nothing
-                    Json entry = Json::object();
+                    OrderedJson entry = OrderedJson::object();
                     entry["target"] = std::move(target);
                     if (!call.component.empty()) entry["component"] = call.component;
                     entry["method"] = call.method;
@@ -289,7 +289,7 @@ private:
     bool collecting_ = false;
 };
 
-std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"; }
+std::string Dump(const OrderedJson& j) { return j.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"; }
 
 }  // namespace
 
@@ -301,7 +301,7 @@ std::string SceneWriter::SceneText(const Scene& scene) {
 
 std::string SceneWriter::ObjectsText(std::string_view name,
                                      const std::vector<const SceneObject*>& roots) {
-    Json doc = Json::object();
+    OrderedJson doc = OrderedJson::object();
     doc["name"] = std::string(name);
     doc["objects"] = Writer(roots).Objects();
     return Dump(doc);
@@ -309,15 +309,15 @@ std::string SceneWriter::ObjectsText(std::string_view name,
 
 std::string SceneWriter::TemplateText(const SceneObject& root) {
     const std::vector<const SceneObject*> roots{&root};
-    Json objects = Writer(roots).Objects();
-    Json doc = Json::object();
-    doc["object"] = objects.empty() ? Json::object() : objects[0];
+    OrderedJson objects = Writer(roots).Objects();
+    OrderedJson doc = OrderedJson::object();
+    doc["object"] = objects.empty() ? OrderedJson::object() : objects[0];
     return Dump(doc);
 }
 
 std::string SceneWriter::AssetText(const Asset& asset) {
     const std::vector<const SceneObject*> none;
-    Json doc = Json::object();
+    OrderedJson doc = OrderedJson::object();
     doc["type"] = asset.Type().name;
     doc["fields"] = Writer(none).Fields(asset, "/fields");
     return Dump(doc);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +10,6 @@
 
 namespace datatest {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct File {
     std::string path;  // under the asset root
@@ -191,18 +187,11 @@ std::vector<BadCase> Cases() {
 class BadDataTest : public DataTest, public ::testing::WithParamInterface<BadCase> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("crew-bad-data-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(root_);
-        fs::copy(DataDir(), root_, fs::copy_options::recursive);
-        for (const File& f : GetParam().files) {
-            std::ofstream(root_ / f.path, std::ios::binary) << f.text;
-        }
-        Cache().Root(root_.string());
+        for (const File& f : GetParam().files) root_.Write(f.path, f.text);
+        Cache().Root(root_.Path());
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path root_;
+    ScratchRoot root_{GetParam().name};
 };
 
 TEST_P(BadDataTest, GivesOneErrorAndCreatesNothing) {
@@ -236,13 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadDataTest, ::testing::ValuesIn(Cases()),
 
 // Templates and assets loaded on their own follow the same rule.
 TEST_F(DataTest, BadTemplateLoadedAsAResourceKeepsNothing) {
-    const fs::path root = fs::temp_directory_path() / ("crew-bad-template-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "resources/KUI");
-    fs::copy(DataDir() + "/settings", root / "settings");
-    std::ofstream(root / "resources/KUI/Broken.json")
-        << R"({"object": {"components": [{"type": "datatest::Recorder", "fields": {"settings": "settings/Shared", "label": 3}}]}})";
-    Cache().Root(root.string());
+    ScratchRoot root("template");
+    root.Write("resources/KUI/Broken.json",
+               R"({"object": {"components": [{"type": "datatest::Recorder", "fields": )"
+               R"({"settings": "settings/Shared", "label": 3}}]}})");
+    Cache().Root(root.Path());
     const size_t live = Object::LiveCount();
 
     EXPECT_EQ(Resources::LoadTemplate("KUI/Broken"), nullptr);
@@ -252,7 +239,6 @@ TEST_F(DataTest, BadTemplateLoadedAsAResourceKeepsNothing) {
               "the number 3");
     EXPECT_EQ(Object::LiveCount(), live);
     EXPECT_EQ(Cache().Count(), 0u);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "DataTestTypes.h"
 
+#include "platform/runtime/Engine.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -55,7 +57,15 @@ std::vector<std::string>& Recorder::Log() {
     return log;
 }
 
-void Recorder::OnCreate() { Log().push_back("create " + label); }
+std::vector<size_t>& Recorder::RootsAtCreate() {
+    static std::vector<size_t> roots;
+    return roots;
+}
+
+void Recorder::OnCreate() {
+    Log().push_back("create " + label);
+    RootsAtCreate().push_back(Engine::Current().ActiveScene().RootCount());
+}
 void Recorder::OnEnable() { Log().push_back("enable " + label); }
 void Recorder::OnStart() { Log().push_back("start " + label); }
 void Recorder::OnDisable() { Log().push_back("disable " + label); }
