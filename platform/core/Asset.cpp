@@ -2,6 +2,6 @@
 
 #include "platform/core/TypeBuilder.h"
 
-void platform::Asset::Reflect(platform::Reflector<Asset>&) {}
+void platform::Asset::Reflect(Reflector<Asset>&) {}
 
 PLATFORM_REGISTER_TYPE(platform::Asset)
