@@ -3,10 +3,13 @@
 #include <stb_image.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/data/AssetCache.h"
 #include "platform/log/Console.h"
 #include "platform/render/BuiltinTextures.h"
+#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -43,11 +46,18 @@ bool Texture::Load() {
         return false;
     }
     int channels = 0;
+    // Relative paths name files under the asset root, like every other asset path.
+    std::string file = source;
+    if (!std::filesystem::path(file).is_absolute()) {
+        if (Engine* engine = Engine::TryCurrent()) {
+            file = (std::filesystem::path(engine->System<AssetCache>().Root()) / source).string();
+        }
+    }
     // Images are stored top row first; textures bottom row first.
     stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(source.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Console::Error(Describe(*this) + ": cannot read image '" + source +
+        Console::Error(Describe(*this) + ": cannot read image '" + file +
                        "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return false;
     }
