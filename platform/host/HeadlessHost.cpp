@@ -2,6 +2,7 @@
 
 #include "platform/host/EglSurfacelessContext.h"
 #include "platform/host/SdlOffscreenContext.h"
+#include "platform/host/UIPainter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 
@@ -35,11 +36,18 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(Engine& engine, int width, in
         error = std::string("the ") + host->context_->Kind() + " context cannot draw (see the log)";
         return nullptr;
     }
+    RenderSystem& r = *host->renderer_;
+    host->painter_ = std::make_unique<UIPainter>(r.Fonts(), r.Sprites());
+    UIPainter* painter = host->painter_.get();
+    r.SetUIBuilder([painter](UIDrawList& out, int, int) { painter->Paint(out); });
     return host;
 }
 
 HeadlessHost::~HeadlessHost() {
-    if (renderer_) renderer_->Detach();
+    if (renderer_) {
+        renderer_->SetUIBuilder(nullptr);
+        renderer_->Detach();
+    }
 }
 
 bool HeadlessHost::Screenshot(const std::string& path) {

@@ -9,10 +9,12 @@ namespace platform {
 class Engine;
 class GraphicsContext;
 class RenderSystem;
+class UIPainter;
 
 /// Renders the engine off screen with no display: an EGL surfaceless context, or SDL2's
 /// offscreen driver when EGL cannot give one. Sets the engine's screen size and attaches its
-/// RenderSystem, which then draws at the end of every frame. Detaches when destroyed.
+/// RenderSystem, which then draws (scene and UI) at the end of every frame. Detaches when
+/// destroyed, which must happen before the engine goes.
 class HeadlessHost {
 public:
     enum class Backend : int32_t { Auto, EglSurfaceless, SdlOffscreen };
@@ -40,6 +42,7 @@ private:
     Engine* engine_ = nullptr;
     RenderSystem* renderer_ = nullptr;
     std::unique_ptr<GraphicsContext> context_;
+    std::unique_ptr<UIPainter> painter_;
 };
 
 }  // namespace platform

@@ -6,9 +6,11 @@
 #include "platform/log/Console.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawListBuilder.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GLDevice.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
@@ -76,6 +78,12 @@ bool RenderSystem::RenderFrame() {
     }
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(ui_, w, h);
+    if (!ui_.Empty()) {
+        const FontAtlas& f = Fonts();
+        const SpriteAtlas& s = Sprites();
+        device_->SetUIAtlases(s.Width(), s.Height(), s.Pixels().data(), s.Version(), f.Width(),
+                              f.Height(), f.Pixels().data(), f.Version());
+    }
     device_->DrawUI(ui_);
     stats_ = device_->Stats();
     if (context_->HasDefaultFramebuffer()) device_->BlitToDefault(w, h);
@@ -84,6 +92,16 @@ bool RenderSystem::RenderFrame() {
     context_->Present();
     ++framesRendered_;
     return true;
+}
+
+FontAtlas& RenderSystem::Fonts() {
+    if (!fonts_) fonts_ = std::make_unique<FontAtlas>(CREW_FONT_DIR);
+    return *fonts_;
+}
+
+SpriteAtlas& RenderSystem::Sprites() {
+    if (!sprites_) sprites_ = std::make_unique<SpriteAtlas>(&Fonts());
+    return *sprites_;
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

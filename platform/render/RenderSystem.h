@@ -14,7 +14,9 @@
 namespace platform {
 
 class Camera;
+class FontAtlas;
 class GraphicsContext;
+class SpriteAtlas;
 class GLDevice;
 class DrawListBuilder;
 
@@ -53,8 +55,12 @@ public:
     const FrameStats& LastFrameStats() const { return stats_; }
     /// Frames drawn since Attach.
     uint64_t FramesRendered() const { return framesRendered_; }
-    /// Installs the UI source (null: no UI).
+    /// Installs the UI source (null: no UI). It draws from Fonts() and Sprites().
     void SetUIBuilder(UIBuilder builder) { uiBuilder_ = std::move(builder); }
+    /// The UI font atlas, made on first use (its glyphs are rasterised as text needs them).
+    FontAtlas& Fonts();
+    /// The UI sprite atlas, made on first use (sprites are drawn as images need them).
+    SpriteAtlas& Sprites();
 
     void EndFrame() override;
     void Shutdown() override;
@@ -63,6 +69,8 @@ private:
     GraphicsContext* context_ = nullptr;
     std::unique_ptr<GLDevice> device_;
     std::unique_ptr<DrawListBuilder> builder_;
+    std::unique_ptr<FontAtlas> fonts_;
+    std::unique_ptr<SpriteAtlas> sprites_;
     DrawList list_;
     std::vector<Camera*> cameras_;
     UIDrawList ui_;

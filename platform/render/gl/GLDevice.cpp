@@ -412,7 +412,7 @@ void GLDevice::SetUIAtlases(int sw, int sh, const uint8_t* sprites, uint32_t spr
                             int gh, const uint8_t* glyphs, uint32_t glyphVersion) {
     if (!ready_) return;
     if (sprites && spriteVersion != spriteVersion_) {
-        GLTextureCache::UploadRgba(spriteAtlas_, sw, sh, sprites, false, true);
+        GLTextureCache::UploadRgba(spriteAtlas_, sw, sh, sprites, false, true, false);
         spriteVersion_ = spriteVersion;
     }
     if (glyphs && glyphVersion != glyphVersion_) {

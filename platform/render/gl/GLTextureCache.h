@@ -27,7 +27,7 @@ public:
 
     /// Uploads RGBA8 pixels into a new or existing texture object.
     static void UploadRgba(GLuint& id, int width, int height, const uint8_t* rgba, bool repeat,
-                           bool smooth);
+                           bool smooth, bool mipmaps = true);
 
 private:
     struct Entry {
