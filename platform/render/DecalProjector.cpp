@@ -3,6 +3,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ Matrix4x4 DecalProjector::VolumeToWorld() const {
 }
 
 void DecalProjector::OnEnable() {
+    onCharacter_ = Owner().GetComponentInParent<SkinnedMeshRenderer>() != nullptr;
     if (RenderScene* s = RenderScene::Current()) s->Add(*this);
 }
 

@@ -34,6 +34,9 @@ class DecalProjector final : public Component {
 
     /// Unit box (-0.5..0.5 on each axis) to world: where the projection volume lies.
     Matrix4x4 VolumeToWorld() const;
+    /// Whether it hangs from a character (a skinned mesh on its object or above it) as seen
+    /// when it was last enabled; frame statistics count such decals with the crowd.
+    bool OnCharacter() const { return onCharacter_; }
 
 protected:
     void OnEnable() override;
@@ -41,6 +44,7 @@ protected:
 
 private:
     std::unique_ptr<Material> own_;
+    bool onCharacter_ = false;
 };
 
 }  // namespace platform

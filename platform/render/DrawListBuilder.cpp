@@ -212,6 +212,8 @@ void DrawListBuilder::AddDecals(const RenderScene& scene, DrawList& out) {
         Item item;
         item.key1 = mat->BatchKey();
         item.index = static_cast<uint32_t>(decalScratch_.size());
+        // Projected from a character (its shadow), for the crowd statistics.
+        item.depth = d->OnCharacter() ? 1.0f : 0.0f;
         decalScratch_.push_back({toWorld, toVolume, tint});
         decalMaterials_.push_back(mat);
         decalItems_.push_back(item);
@@ -228,6 +230,7 @@ void DrawListBuilder::AddDecals(const RenderScene& scene, DrawList& out) {
         size_t j = i;
         while (j < decalItems_.size() && decalItems_[j].key1 == decalItems_[i].key1) {
             out.decals.push_back(decalScratch_[decalItems_[j].index]);
+            batch.crowd = batch.crowd || decalItems_[j].depth > 0.0f;
             ++j;
         }
         batch.count = static_cast<uint32_t>(j - i);

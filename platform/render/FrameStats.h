@@ -18,8 +18,14 @@ struct FrameStats {
     uint64_t triangles = 0;
     /// Renderers left out by frustum culling.
     uint32_t culled = 0;
-    /// CPU milliseconds spent building and submitting the frame (not waiting for the GPU).
+    /// Milliseconds from the start of the frame until it was handed to the driver: building
+    /// the draw lists and issuing every GL call (the driver's own work inside them included).
     double cpuMilliseconds = 0.0;
+    /// Of cpuMilliseconds, the time spent inside glDraw* calls. A software rasteriser
+    /// (llvmpipe) shades vertices and bins triangles there; a GPU driver returns at once.
+    double drawCallMilliseconds = 0.0;
+    /// cpuMilliseconds minus drawCallMilliseconds: the engine's own submission work.
+    double SubmitMilliseconds() const { return cpuMilliseconds - drawCallMilliseconds; }
 };
 
 }  // namespace platform

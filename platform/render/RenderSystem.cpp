@@ -66,11 +66,17 @@ bool RenderSystem::RenderFrame() {
                        " frame");
         return false;
     }
-    if (RenderScene* scene = RenderScene::Current()) {
+    RenderScene* scene = RenderScene::Current();
+    if (!scene) device_->Clear(Color::Black());
+    if (scene) {
         // Cameras in depth order; equal depths keep their enabling order.
         cameras_.assign(scene->Cameras().begin(), scene->Cameras().end());
         std::stable_sort(cameras_.begin(), cameras_.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // Whatever no camera clears starts black.
+        if (cameras_.empty() || cameras_.front()->clearFlags != Camera::ClearFlags::SOLID_COLOR) {
+            device_->Clear(Color::Black());
+        }
         for (Camera* cam : cameras_) {
             builder_->Build(*scene, *cam, list_);
             device_->DrawScene(list_, Time::GameTime());

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GLDevice.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/render/DrawList.h"
@@ -164,20 +165,32 @@ bool GLDevice::BeginFrame(int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     currentBlend_ = -1;
     currentProgram_ = 0;
     return true;
 }
 
+void GLDevice::Clear(const Color& c) {
+    if (!ready_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void GLDevice::DrawElementsInstanced(GLsizei indexCount, GLsizei instances) {
+    const auto start = std::chrono::steady_clock::now();
     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++stats_.drawCalls;
 }
 
 void GLDevice::DrawElements(GLsizei indexCount) {
+    const auto start = std::chrono::steady_clock::now();
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++stats_.drawCalls;
 }
 
@@ -318,7 +331,15 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
-    bool depthCopied = false;
+    bool depthReadable = false;
+    // Back on the framebuffer with depth, the depth texture unbound from sampling.
+    auto LeaveDepthRead = [&](bool& readable) {
+        if (!readable) return;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+        readable = false;
+    };
     for (const DrawList::Batch& b : list.batches) {
         if (!b.mesh || !b.material || b.count == 0) continue;
         const GLMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
@@ -345,9 +366,10 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
                 program = Program::Surface;
                 break;
             case DrawList::Pass::Decal:
-                if (!depthCopied) {
-                    target_.CopyDepth();
-                    depthCopied = true;
+                if (!depthReadable) {
+                    // Colour only from here until the transparent pass: the depth is read.
+                    glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
+                    depthReadable = true;
                 }
                 // Back faces of the volume, unclipped by depth, so it also works from inside.
                 glDisable(GL_DEPTH_TEST);
@@ -356,11 +378,12 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
                 glCullFace(GL_FRONT);
                 ApplyBlend(static_cast<int>(BlendMode::Alpha));
                 glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, target_.DepthCopy());
+                glBindTexture(GL_TEXTURE_2D, target_.DepthTexture());
                 program = Program::Decal;
                 layout = Layout::Decal;
                 break;
             case DrawList::Pass::Transparent:
+                LeaveDepthRead(depthReadable);
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);
                 glDepthMask(GL_FALSE);
@@ -371,6 +394,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
                     program = Program::Surface;
                 break;
             case DrawList::Pass::Particles:
+                LeaveDepthRead(depthReadable);
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);
                 glDepthMask(GL_FALSE);
@@ -401,6 +425,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         stats_.triangles += static_cast<uint64_t>(mesh.indexCount / 3) * b.count;
         if (b.crowd) ++stats_.crowdDrawCalls;
     }
+    LeaveDepthRead(depthReadable);
     stats_.culled += list.culled;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);

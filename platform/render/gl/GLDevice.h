@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/gl/GLFrameTarget.h"
 #include "platform/render/gl/GLMeshCache.h"
@@ -37,6 +38,8 @@ public:
 
     /// Sizes the frame target, binds it and starts counting a new frame.
     bool BeginFrame(int width, int height);
+    /// Clears the whole frame target to `colour` and its depth to far.
+    void Clear(const Color& colour);
     /// Draws one camera's list into the frame target; `time` drives water waves (seconds).
     void DrawScene(const DrawList& list, float time);
     /// Draws the UI on top. The atlases are RGBA (sprites) and one byte per texel (glyphs);

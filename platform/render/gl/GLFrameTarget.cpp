@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 
-GLuint DepthTexture(int w, int h) {
+GLuint MakeDepthTexture(int w, int h) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -31,18 +31,16 @@ bool GLFrameTarget::Resize(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    depth_ = DepthTexture(width, height);
+    depth_ = MakeDepthTexture(width, height);
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    depthCopy_ = DepthTexture(width, height);
-    glGenFramebuffers(1, &copyFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopy_,
-                           0);
+    glGenFramebuffers(1, &colourOnlyFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, colourOnlyFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     const bool copyOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     if (!ok || !copyOk) {
@@ -52,21 +50,12 @@ bool GLFrameTarget::Resize(int width, int height) {
     return true;
 }
 
-void GLFrameTarget::CopyDepth() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-}
-
 void GLFrameTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
+    if (colourOnlyFbo_) glDeleteFramebuffers(1, &colourOnlyFbo_);
     if (colour_) glDeleteTextures(1, &colour_);
     if (depth_) glDeleteTextures(1, &depth_);
-    if (depthCopy_) glDeleteTextures(1, &depthCopy_);
-    fbo_ = copyFbo_ = colour_ = depth_ = depthCopy_ = 0;
+    fbo_ = colourOnlyFbo_ = colour_ = depth_ = 0;
     width_ = height_ = 0;
 }
 

@@ -5,17 +5,20 @@
 namespace platform {
 
 /// The off-screen framebuffer every camera draws into (colour plus a depth texture), and a
-/// second depth texture the scene depth is copied to for passes that read it (decals).
+/// second framebuffer with the same colour but no depth, for passes that read the scene
+/// depth as a texture (decals) without a copy and without a feedback loop.
 class GLFrameTarget {
 public:
     /// (Re)creates the attachments at this size; false when the driver refuses them.
     bool Resize(int width, int height);
-    /// Copies the depth attachment into DepthCopy() (and rebinds the main framebuffer).
-    void CopyDepth();
     void Release();
 
+    /// Colour and depth.
     GLuint Framebuffer() const { return fbo_; }
-    GLuint DepthCopy() const { return depthCopy_; }
+    /// The same colour only; the depth texture may be sampled while it is bound.
+    GLuint ColourOnlyFramebuffer() const { return colourOnlyFbo_; }
+    /// The scene depth (24-bit, nearest filtering).
+    GLuint DepthTexture() const { return depth_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -23,8 +26,7 @@ private:
     GLuint fbo_ = 0;
     GLuint colour_ = 0;
     GLuint depth_ = 0;
-    GLuint copyFbo_ = 0;
-    GLuint depthCopy_ = 0;
+    GLuint colourOnlyFbo_ = 0;
     int width_ = 0;
     int height_ = 0;
 };
