@@ -125,7 +125,7 @@ std::string StoreFormat::Serialize(const StoreValues& values) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values)
         j[key] = value;
-    return j.dump(1, '\t', false, json::error_handler_t::replace);
+    return j.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
 bool StoreFormat::CheckKey(std::string_view key, std::string& problem) {

@@ -24,7 +24,7 @@ public:
     /// on malformed JSON, a top level that is not an object, non-integer or out-of-range
     /// values, or keys that break the key rules; `out` is then empty.
     static bool Parse(std::string_view text, StoreValues& out, std::string& problem);
-    /// The file text for `values` (no trailing newline).
+    /// The file text for `values`, ending in a newline.
     static std::string Serialize(const StoreValues& values);
     /// Whether `key` may be stored; otherwise `problem` says why.
     static bool CheckKey(std::string_view key, std::string& problem);
