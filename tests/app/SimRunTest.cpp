@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,21 @@ TEST(SimRun, FramesZeroOnlyLoadsTheScene) {
     const auto records = ReadTrace(dir.File("t.jsonl"));
     EXPECT_EQ(OfKind(records, "scene").size(), 2u);
     EXPECT_TRUE(OfKind(records, "log").empty());  // no frame ran, so no start hook either
+}
+
+TEST(SimRun, FindsASceneByNameUnderTheAssetRoot) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.File("scenes"));
+    dir.Write("scenes/Probe.json", TempFolder::Read(TestData("sim_probe.json")));
+    const auto r = RunCrewrun({"sim", "--scene", "Probe", "--assets", dir.Path(), "--frames", "1",
+                               "--trace", dir.File("t.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto records = ReadTrace(dir.File("t.jsonl"));
+    const auto scenes = OfKind(records, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1]["name"], "Probe");
+    EXPECT_EQ(scenes[1]["phase"], "loaded");
+    EXPECT_EQ(OfKind(records, "log").at(0)["text"], "probe started");
 }
 
 TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
