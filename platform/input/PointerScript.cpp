@@ -14,7 +14,32 @@ using json = nlohmann::json;
 // Valid scripts nest two levels; anything deeper is refused before it is built.
 constexpr int kMaxDepth = 4;
 
-struct TooDeep {};
+// Whether arrays and objects nest deeper than `limit`, by a scan that skips strings the way
+// the JSON lexer does. Cheaper than the library's parser callback, whose bookkeeping grows
+// quadratically with long arrays of objects.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 std::string Shown(const json& v) {
     std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -50,14 +75,11 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
                     std::to_string(kMaxFileBytes));
     }
 
+    if (NestsDeeperThan(text, kMaxDepth))
+        return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     json doc;
     try {
-        doc = json::parse(text, [](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxDepth) throw TooDeep{};
-            return true;
-        });
-    } catch (const TooDeep&) {
-        return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+        doc = json::parse(text);
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const size_t cut = what.find("] ");

@@ -9,6 +9,7 @@ namespace platform {
 /// File operations for data that must survive crashes and must never be lost by accident.
 class DurableFile {
 public:
+    /// Outcome of Read: content read, no such file, over the size limit, or unreadable.
     enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
     /// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes`.

@@ -48,11 +48,6 @@ bool KeyValueStore::Open(std::string path) {
     return false;
 }
 
-void KeyValueStore::Detach() {
-    path_.clear();
-    writeFailing_ = false;
-}
-
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;

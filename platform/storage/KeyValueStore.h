@@ -20,15 +20,16 @@ public:
     /// "<path>.corrupt-<timestamp>" with one error line, and the store starts empty. A file
     /// that cannot be read or moved aside is left alone and changes stay in memory. Returns
     /// true when the file's content was loaded or the file did not exist.
+    /// Values held before the call are dropped.
     bool Open(std::string path);
-    /// Forgets the file: values already loaded stay, later changes stay in memory.
-    void Detach();
     /// The file changes are written to; empty while in memory only.
     const std::string& Path() const { return path_; }
 
     /// The value under `key`, or `defaultValue` when absent.
     int GetInt(std::string_view key, int defaultValue) const;
+    /// Whether a value is stored under `key`.
     bool HasKey(std::string_view key) const;
+    /// Number of stored keys.
     size_t Count() const { return values_.size(); }
 
     /// Sets `key` to `value` and emits a "store" trace record. A bad key (too long, not UTF-8)

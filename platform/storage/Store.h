@@ -22,7 +22,8 @@ public:
     static void DeleteAll();
 
     /// For hosts: loads the store from `path` and saves every change there (see
-    /// KeyValueStore::Open for damaged files). True when the file loaded or did not exist.
+    /// KeyValueStore::Open for damaged files); values set before are dropped. True when the
+    /// file loaded or did not exist.
     static bool Open(const std::string& path);
     /// The file the store saves to; empty while in memory only.
     static std::string Path();

@@ -45,9 +45,8 @@ TEST(StoreCrash, KilledWritersAlwaysLeaveACommittedValue) {
     }
 
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> pauseMicros(0, 6000);
+    std::uniform_int_distribution<int> pauseMicros(0, 4000);
     int stored = 0;
-    int roundsWithProgress = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -59,13 +58,19 @@ TEST(StoreCrash, KilledWritersAlwaysLeaveACommittedValue) {
             CountForever(path, fds[1]);
         }
         close(fds[1]);
+        // Wait for the first commit, so slow machines make progress too, then kill the child
+        // at a random moment of its write loop.
+        int first = 0;
+        const bool started = read(fds[0], &first, sizeof first) == sizeof first;
         usleep(useconds_t(pauseMicros(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with " << WEXITSTATUS(status);
+        ASSERT_TRUE(started && WIFSIGNALED(status))
+            << "child exited early with " << WEXITSTATUS(status);
 
-        int acknowledged = stored;
+        EXPECT_EQ(first, stored + 1);
+        int acknowledged = first;
         int v = 0;
         while (read(fds[0], &v, sizeof v) == sizeof v) {
             EXPECT_EQ(v, acknowledged + 1);
@@ -82,10 +87,8 @@ TEST(StoreCrash, KilledWritersAlwaysLeaveACommittedValue) {
         // Every acknowledged value is on disk; at most the one in flight got further.
         EXPECT_GE(onDisk, acknowledged);
         EXPECT_LE(onDisk, acknowledged + 1);
-        if (onDisk > stored) ++roundsWithProgress;
         stored = onDisk;
     }
-    EXPECT_GT(roundsWithProgress, 10);
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "store.json" || name == "store.json.tmp") << name;
