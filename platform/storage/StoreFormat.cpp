@@ -122,7 +122,7 @@ bool StoreFormat::Parse(std::string_view text, StoreValues& out, std::string& pr
 
 std::string StoreFormat::Serialize(const StoreValues& values) {
     // Keys were checked on the way in, so dump cannot meet invalid UTF-8.
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    json j = json::object();
     for (const auto& [key, value] : values)
         j[key] = value;
     return j.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
