@@ -90,12 +90,12 @@ private:
         OrderedJson transform = OrderedJson::object();
         const Vector3 p = t.LocalPosition(), s = t.LocalScale();
         const Quaternion q = t.LocalRotation();
-        if (!(p == Vector3::Zero())) transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
-        if (!(q == Quaternion::Identity())) {
-            const Vector3 euler = t.LocalEulerAngles();
-            transform["rotation"] = {FloatJson(euler.x), FloatJson(euler.y), FloatJson(euler.z)};
+        if (!(p.x == 0.0f && p.y == 0.0f && p.z == 0.0f)) transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
+        // As a quaternion: Euler angles would not read back bit for bit.
+        if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) {
+            transform["rotation"] = {FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)};
         }
-        if (!(s == Vector3::One())) transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
+        if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f)) transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
         if (!transform.empty()) e["transform"] = std::move(transform);
 
         OrderedJson components = OrderedJson::array();
