@@ -25,7 +25,8 @@ public:
             map_[RemapKey(a.ComponentAt(i).Id())] = &b.ComponentAt(i);
         }
         ASSERT_EQ(a.ChildCount(), b.ChildCount()) << a.Name();
-        for (size_t i = 0; i < a.ChildCount(); ++i) Pair(a.Child(i), b.Child(i));
+        for (size_t i = 0; i < a.ChildCount(); ++i)
+            Pair(a.Child(i), b.Child(i));
     }
 
     void Objects(const SceneObject& a, const SceneObject& b) {
@@ -50,7 +51,8 @@ public:
                       FieldAddress(const_cast<Component&>(cb), f));
             });
         }
-        for (size_t i = 0; i < a.ChildCount(); ++i) Objects(a.Child(i), b.Child(i));
+        for (size_t i = 0; i < a.ChildCount(); ++i)
+            Objects(a.Child(i), b.Child(i));
     }
 
 private:
@@ -62,10 +64,13 @@ private:
 
     void Value(const FieldType& type, void* a, void* b) {
         switch (type.kind) {
-            case FieldKind::ObjectRef: Ref(type.getRef(a), type.getRef(b)); return;
+            case FieldKind::ObjectRef:
+                Ref(type.getRef(a), type.getRef(b));
+                return;
             case FieldKind::List: {
                 ASSERT_EQ(type.count(a), type.count(b));
-                for (size_t i = 0; i < type.count(a); ++i) Value(*type.element(), type.at(a, i), type.at(b, i));
+                for (size_t i = 0; i < type.count(a); ++i)
+                    Value(*type.element(), type.at(a, i), type.at(b, i));
                 return;
             }
             case FieldKind::Struct:
@@ -84,7 +89,8 @@ private:
                 }
                 return;
             }
-            default: EXPECT_TRUE(type.equal(a, b)) << type.cppName;
+            default:
+                EXPECT_TRUE(type.equal(a, b)) << type.cppName;
         }
     }
 
@@ -123,14 +129,17 @@ TEST_F(RoundTripTest, SavedSceneLoadsAsTheSameScene) {
     ASSERT_EQ(copy.roots.size(), original->RootCount());
 
     Comparer compare;
-    for (size_t i = 0; i < copy.roots.size(); ++i) compare.Pair(original->Root(i), *copy.roots[i]);
-    for (size_t i = 0; i < copy.roots.size(); ++i) compare.Objects(original->Root(i), *copy.roots[i]);
+    for (size_t i = 0; i < copy.roots.size(); ++i)
+        compare.Pair(original->Root(i), *copy.roots[i]);
+    for (size_t i = 0; i < copy.roots.size(); ++i)
+        compare.Objects(original->Root(i), *copy.roots[i]);
     EXPECT_EQ(world.Log().Count(LogLevel::Warning), 0u);
     EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
 
     // Writing the copy gives the same text again.
     std::vector<const SceneObject*> roots;
-    for (const auto& r : copy.roots) roots.push_back(r.get());
+    for (const auto& r : copy.roots)
+        roots.push_back(r.get());
     EXPECT_EQ(SceneWriter::ObjectsText("Full", roots), text);
 }
 
