@@ -16,6 +16,9 @@ struct File {
     std::string text;
 };
 
+const std::string kBad = "scenes/Bad.json";
+const std::string kField = "scenes/Bad.json: /objects/1/components/0/fields/";
+
 struct BadCase {
     const char* name;
     std::vector<File> files;
@@ -54,15 +57,25 @@ std::string Wide() {
     return R"({"object": {"name": "Wide", "children": [)" + children + "]}}";
 }
 
+// templates/Chain<i> holds an instance of Chain<i+1>.
+std::vector<File> Chain(int length) {
+    std::vector<File> files;
+    for (int i = 0; i < length; ++i) {
+        files.push_back(
+            {"templates/Chain" + std::to_string(i) + ".json",
+             R"({"object": {"template": "templates/Chain)" + std::to_string(i + 1) + "\"}}"});
+    }
+    files.push_back({"templates/Chain" + std::to_string(length) + ".json", R"({"object": {}})"});
+    files.push_back({kBad, R"({"objects": [{"template": "templates/Chain0"}]})"});
+    return files;
+}
+
 std::string ManyInstances() {
     std::string objects;
     for (int i = 0; i < 101; ++i)
         objects += std::string(i ? "," : "") + R"({"template": "templates/Wide"})";
     return R"({"objects": [)" + objects + "]}";
 }
-
-const std::string kBad = "scenes/Bad.json";
-const std::string kField = "scenes/Bad.json: /objects/1/components/0/fields/";
 
 std::vector<BadCase> Cases() {
     return {
@@ -238,6 +251,9 @@ std::vector<BadCase> Cases() {
         {"FileTooLarge",
          {{kBad, AfterEarly("{}") + std::string(16u * 1024u * 1024u, ' ')}},
          "scenes/Bad.json: file is larger than the limit of 16 MiB"},
+        {"FilesNestedTooDeep", Chain(40),
+         "templates/Chain31.json: /object/template: files need each other more than 32 deep "
+         "(needed by templates/Chain30.json at /object/template)"},
         {"TooManyObjectsThroughTemplates",
          {{"templates/Wide.json", Wide()}, {kBad, ManyInstances()}},
          "scenes/Bad.json: /objects/99: the file makes more than the limit of 100000 scene "
