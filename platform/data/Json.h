@@ -4,7 +4,10 @@
 
 namespace platform {
 
-// Ordered, so errors and saved files follow the order of the file.
-using Json = nlohmann::ordered_json;
+// Parsed documents use the map-backed form: the insertion-ordered one searches linearly on
+// every insert, which a hostile file with wide objects turns into minutes of parsing.
+using Json = nlohmann::json;
+// Written documents keep their members in the order the writer puts them.
+using OrderedJson = nlohmann::ordered_json;
 
 }  // namespace platform

@@ -24,7 +24,7 @@ namespace {
 
 // The double nearest the shortest decimal that reads back as `f`, so files say 0.1, not
 // 0.10000000149011612, and still round-trip exactly.
-Json FloatJson(float f) {
+OrderedJson FloatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), f);
@@ -33,19 +33,24 @@ Json FloatJson(float f) {
     return d;
 }
 
-uint64_t Key(ObjectId id) { return RemapKey(id); }
+uint64_t Key(ObjectId id) {
+    return RemapKey(id);
+}
 
-bool Live(const Object& o) { return !o.IsDestroyRequested(); }
+bool Live(const Object& o) {
+    return !o.IsDestroyRequested();
+}
 
 class Writer {
 public:
     explicit Writer(const std::vector<const SceneObject*>& roots) : roots_(roots) {
-        for (const SceneObject* r : roots_) Collect(*r);
+        for (const SceneObject* r : roots_)
+            Collect(*r);
     }
 
     // Writing twice: the first pass only learns which objects are referenced, so ids can
     // lead their entries in the second.
-    Json Objects() {
+    OrderedJson Objects() {
         collecting_ = true;
         WriteAll();
         collecting_ = false;
@@ -53,8 +58,8 @@ public:
         return WriteAll();
     }
 
-    Json Fields(const Object& object, const std::string& path) {
-        Json fields = Json::object();
+    OrderedJson Fields(const Object& object, const std::string& path) {
+        OrderedJson fields = OrderedJson::object();
         auto& o = const_cast<Object&>(object);
         object.Type().ForEachField([&](const FieldInfo& f) {
             const std::string p = JsonChild(path, f.name);
@@ -67,38 +72,43 @@ private:
     void Collect(const SceneObject& o) {
         if (!Live(o)) return;
         inside_.insert(Key(o.Id()));
-        for (size_t i = 0; i < o.ComponentCount(); ++i) inside_.insert(Key(o.ComponentAt(i).Id()));
-        for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i));
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            inside_.insert(Key(o.ComponentAt(i).Id()));
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            Collect(o.Child(i));
     }
 
-    Json WriteAll() {
-        Json list = Json::array();
+    OrderedJson WriteAll() {
+        OrderedJson list = OrderedJson::array();
         for (const SceneObject* r : roots_) {
             if (Live(*r)) list.push_back(ObjectEntry(*r, JsonChild("/objects", list.size())));
         }
         return list;
     }
 
-    Json ObjectEntry(const SceneObject& o, const std::string& path) {
-        Json e = Json::object();
+    OrderedJson ObjectEntry(const SceneObject& o, const std::string& path) {
+        OrderedJson e = OrderedJson::object();
         if (auto it = ids_.find(Key(o.Id())); it != ids_.end()) e["id"] = it->second;
         e["name"] = o.Name();
         if (o.Tag() != "Untagged") e["tag"] = o.Tag();
         if (o.Layer() != 0) e["layer"] = o.Layer();
         if (!o.ActiveSelf()) e["active"] = false;
         const Transform& t = o.GetTransform();
-        Json transform = Json::object();
+        OrderedJson transform = OrderedJson::object();
         const Vector3 p = t.LocalPosition(), s = t.LocalScale();
         const Quaternion q = t.LocalRotation();
-        if (!(p == Vector3::Zero())) transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
-        if (!(q == Quaternion::Identity())) {
-            const Vector3 euler = t.LocalEulerAngles();
-            transform["rotation"] = {FloatJson(euler.x), FloatJson(euler.y), FloatJson(euler.z)};
+        if (!(p.x == 0.0f && p.y == 0.0f && p.z == 0.0f))
+            transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
+        // As a quaternion: Euler angles would not read back bit for bit.
+        if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) {
+            transform["rotation"] = {FloatJson(q.x), FloatJson(q.y), FloatJson(q.z),
+                                     FloatJson(q.w)};
         }
-        if (!(s == Vector3::One())) transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
+        if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f))
+            transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
         if (!transform.empty()) e["transform"] = std::move(transform);
 
-        Json components = Json::array();
+        OrderedJson components = OrderedJson::array();
         for (size_t i = 1; i < o.ComponentCount(); ++i) {
             const Component& c = o.ComponentAt(i);
             if (!Live(c)) continue;
@@ -110,7 +120,7 @@ private:
                 }
                 continue;
             }
-            Json ce = Json::object();
+            OrderedJson ce = OrderedJson::object();
             ce["type"] = c.Type().name;
             if (auto it = ids_.find(Key(c.Id())); it != ids_.end()) ce["id"] = it->second;
             ce["fields"] = Fields(c, JsonChild(cp, "fields"));
@@ -118,18 +128,20 @@ private:
         }
         if (!components.empty()) e["components"] = std::move(components);
 
-        Json children = Json::array();
+        OrderedJson children = OrderedJson::array();
         for (size_t i = 0; i < o.ChildCount(); ++i) {
             const SceneObject& child = o.Child(i);
             if (!Live(child)) continue;
-            children.push_back(ObjectEntry(child, JsonChild(JsonChild(path, "children"), children.size())));
+            children.push_back(
+                ObjectEntry(child, JsonChild(JsonChild(path, "children"), children.size())));
         }
         if (!children.empty()) e["children"] = std::move(children);
         return e;
     }
 
     void Warn(const std::string& path, const std::string& what) {
-        if (!collecting_) Console::Warning("SceneWriter: " + path + ": " + what + "; written as null");
+        if (!collecting_)
+            Console::Warning("SceneWriter: " + path + ": " + what + "; written as null");
     }
 
     // The id an entry of the written hierarchy goes by (marked while collecting).
@@ -138,10 +150,11 @@ private:
             referenced_.push_back(&o);
             return "#";
         }
-        return "#" + ids_.at(Key(o.Id()));
+        auto it = ids_.find(Key(o.Id()));
+        return it == ids_.end() ? std::string("#") : "#" + it->second;
     }
 
-    Json RefText(ObjectId id, const TypeInfo& refType, const std::string& path) {
+    OrderedJson RefText(ObjectId id, const TypeInfo& refType, const std::string& path) {
         Object* o = Object::Resolve(id);
         if (!o) return nullptr;
         if (auto* asset = dynamic_cast<Asset*>(o)) {
@@ -158,7 +171,8 @@ private:
         SceneObject& owner = so ? *so : comp->Owner();
         if (inside_.count(Key(owner.Id()))) {
             if (so || &o->Type() == &Transform::StaticType()) return IdOf(owner);
-            if (refType.category == TypeCategory::Component && owner.FindComponent(refType) == comp) {
+            if (refType.category == TypeCategory::Component &&
+                owner.FindComponent(refType) == comp) {
                 return IdOf(owner);
             }
             if (owner.FindComponent(comp->Type()) == comp) {
@@ -182,16 +196,19 @@ private:
         return nullptr;
     }
 
-    Json Value(const FieldType& type, void* src, const std::string& path) {
+    OrderedJson Value(const FieldType& type, void* src, const std::string& path) {
         switch (type.kind) {
-            case FieldKind::Bool: return *static_cast<const bool*>(src);
-            case FieldKind::Int: return type.getInt(src);
+            case FieldKind::Bool:
+                return *static_cast<const bool*>(src);
+            case FieldKind::Int:
+                return type.getInt(src);
             case FieldKind::Float: {
                 const float f = *static_cast<const float*>(src);
                 if (!std::isfinite(f)) Warn(path, "the float is not finite");
                 return FloatJson(f);
             }
-            case FieldKind::String: return *static_cast<const std::string*>(src);
+            case FieldKind::String:
+                return *static_cast<const std::string*>(src);
             case FieldKind::Vector2: {
                 const auto& v = *static_cast<const Vector2*>(src);
                 return {FloatJson(v.x), FloatJson(v.y)};
@@ -223,7 +240,7 @@ private:
                 return v;
             }
             case FieldKind::List: {
-                Json list = Json::array();
+                OrderedJson list = OrderedJson::array();
                 const FieldType& element = *type.element();
                 const size_t n = type.count(src);
                 for (size_t i = 0; i < n; ++i) {
@@ -232,30 +249,41 @@ private:
                 return list;
             }
             case FieldKind::Struct: {
-                Json fields = Json::object();
+                OrderedJson fields = OrderedJson::object();
                 type.structType()->ForEachField([&](const FieldInfo& f) {
                     fields[f.name] = Value(*f.type, f.access(src, f), JsonChild(path, f.name));
                 });
                 return fields;
             }
-            case FieldKind::ObjectRef: return RefText(type.getRef(src), *type.refType(), path);
+            case FieldKind::ObjectRef:
+                return RefText(type.getRef(src), *type.refType(), path);
             case FieldKind::WiredEvent: {
-                Json calls = Json::array();
+                OrderedJson calls = OrderedJson::array();
                 const auto& event = *static_cast<const WiredEvent*>(src);
                 for (const WiredCall& call : event.calls) {
                     const std::string p = JsonChild(path, calls.size());
-                    Json target = RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
+                    OrderedJson target =
+                        RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
                     if (target.is_null()) continue;  // an entry without a target does nothing
-                    Json entry = Json::object();
+                    OrderedJson entry = OrderedJson::object();
                     entry["target"] = std::move(target);
                     if (!call.component.empty()) entry["component"] = call.component;
                     entry["method"] = call.method;
                     switch (call.arg.kind) {
-                        case ArgKind::Bool: entry["arg"] = call.arg.b; break;
-                        case ArgKind::Int: entry["arg"] = call.arg.i; break;
-                        case ArgKind::Float: entry["arg"] = FloatJson(call.arg.f); break;
-                        case ArgKind::String: entry["arg"] = call.arg.s; break;
-                        case ArgKind::None: break;
+                        case ArgKind::Bool:
+                            entry["arg"] = call.arg.b;
+                            break;
+                        case ArgKind::Int:
+                            entry["arg"] = call.arg.i;
+                            break;
+                        case ArgKind::Float:
+                            entry["arg"] = FloatJson(call.arg.f);
+                            break;
+                        case ArgKind::String:
+                            entry["arg"] = call.arg.s;
+                            break;
+                        case ArgKind::None:
+                            break;
                     }
                     calls.push_back(std::move(entry));
                 }
@@ -270,13 +298,15 @@ private:
         for (const Object* o : referenced_) {
             if (ids_.count(Key(o->Id()))) continue;
             std::string base = o->Name();
-            if (auto* c = dynamic_cast<const Component*>(o)) base = c->Owner().Name() + "." + c->Type().shortName;
+            if (auto* c = dynamic_cast<const Component*>(o))
+                base = c->Owner().Name() + "." + c->Type().shortName;
             for (char& ch : base) {
                 if (ch == '#' || ch == '/') ch = '_';
             }
             if (base.empty()) base = "object";
             std::string id = base;
-            for (int n = 2; used.count(id); ++n) id = base + "_" + std::to_string(n);
+            for (int n = 2; used.count(id); ++n)
+                id = base + "_" + std::to_string(n);
             used.insert(id);
             ids_[Key(o->Id())] = id;
         }
@@ -289,19 +319,22 @@ private:
     bool collecting_ = false;
 };
 
-std::string Dump(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"; }
+std::string Dump(const OrderedJson& j) {
+    return j.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
 
 }  // namespace
 
 std::string SceneWriter::SceneText(const Scene& scene) {
     std::vector<const SceneObject*> roots;
-    for (size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(&scene.Root(i));
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        roots.push_back(&scene.Root(i));
     return ObjectsText(scene.Name(), roots);
 }
 
 std::string SceneWriter::ObjectsText(std::string_view name,
                                      const std::vector<const SceneObject*>& roots) {
-    Json doc = Json::object();
+    OrderedJson doc = OrderedJson::object();
     doc["name"] = std::string(name);
     doc["objects"] = Writer(roots).Objects();
     return Dump(doc);
@@ -309,15 +342,15 @@ std::string SceneWriter::ObjectsText(std::string_view name,
 
 std::string SceneWriter::TemplateText(const SceneObject& root) {
     const std::vector<const SceneObject*> roots{&root};
-    Json objects = Writer(roots).Objects();
-    Json doc = Json::object();
-    doc["object"] = objects.empty() ? Json::object() : objects[0];
+    OrderedJson objects = Writer(roots).Objects();
+    OrderedJson doc = OrderedJson::object();
+    doc["object"] = objects.empty() ? OrderedJson::object() : objects[0];
     return Dump(doc);
 }
 
 std::string SceneWriter::AssetText(const Asset& asset) {
     const std::vector<const SceneObject*> none;
-    Json doc = Json::object();
+    OrderedJson doc = OrderedJson::object();
     doc["type"] = asset.Type().name;
     doc["fields"] = Writer(none).Fields(asset, "/fields");
     return Dump(doc);

@@ -83,6 +83,8 @@ class Recorder : public Component {
     Ref<Settings> settings;
 
     static std::vector<std::string>& Log();
+    /// Roots of the active scene as each OnCreate saw them.
+    static std::vector<size_t>& RootsAtCreate();
 
 protected:
     void OnCreate() override;
