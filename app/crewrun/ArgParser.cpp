@@ -8,21 +8,21 @@ namespace crewrun {
 
 ArgParser& ArgParser::Option(std::string name, std::string valueName, std::string help,
                              Apply apply) {
-    specs_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
+    entries_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
     return *this;
 }
 
 ArgParser& ArgParser::Flag(std::string name, std::string help, std::function<void()> set) {
-    specs_.push_back({std::move(name), "", std::move(help),
-                      [set = std::move(set)](std::string_view, std::string&) {
-                          set();
-                          return true;
-                      }});
+    entries_.push_back({std::move(name), "", std::move(help),
+                        [set = std::move(set)](std::string_view, std::string&) {
+                            set();
+                            return true;
+                        }});
     return *this;
 }
 
-const ArgParser::Spec* ArgParser::Find(std::string_view name) const {
-    for (const Spec& s : specs_) {
+const ArgParser::Entry* ArgParser::Find(std::string_view name) const {
+    for (const Entry& s : entries_) {
         if (s.name == name) return &s;
     }
     return nullptr;
@@ -38,19 +38,19 @@ bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error
         }
         const size_t eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
-        const Spec* spec = Find(name);
-        if (!spec) {
+        const Entry* entry = Find(name);
+        if (!entry) {
             error = "unknown option '" + std::string(name) + "'";
             return false;
         }
-        if (!seen.insert(spec->name).second) {
-            error = spec->name + " is given more than once";
+        if (!seen.insert(entry->name).second) {
+            error = entry->name + " is given more than once";
             return false;
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (entry->valueName.empty()) {
             if (eq != std::string_view::npos) {
-                error = spec->name + " takes no value";
+                error = entry->name + " takes no value";
                 return false;
             }
         } else if (eq != std::string_view::npos) {
@@ -58,12 +58,12 @@ bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error = spec->name + " needs a value (" + spec->valueName + ")";
+            error = entry->name + " needs a value (" + entry->valueName + ")";
             return false;
         }
         std::string why;
-        if (!spec->apply(value, why)) {
-            error = spec->name + (value.empty() ? "" : " " + std::string(value)) + ": " + why;
+        if (!entry->apply(value, why)) {
+            error = entry->name + (value.empty() ? "" : " " + std::string(value)) + ": " + why;
             return false;
         }
     }
@@ -72,7 +72,7 @@ bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error
 
 std::string ArgParser::Usage() const {
     std::string out = "usage: " + usageLine_ + "\n\noptions:\n";
-    for (const Spec& s : specs_) {
+    for (const Entry& s : entries_) {
         std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
         if (left.size() < 22) left.resize(22, ' ');
         out += left + " " + s.help + "\n";

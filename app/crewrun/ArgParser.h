@@ -38,16 +38,16 @@ public:
                          std::string& error);
 
 private:
-    struct Spec {
+    struct Entry {
         std::string name;
         std::string valueName;
         std::string help;
         Apply apply;
     };
-    const Spec* Find(std::string_view name) const;
+    const Entry* Find(std::string_view name) const;
 
     std::string usageLine_;
-    std::vector<Spec> specs_;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace crewrun
