@@ -1,0 +1,59 @@
+#include "app/crewrun/PlayRunner.h"
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/ShowcaseScene.h"
+#include "app/crewrun/StartScene.h"
+#include "app/crewrun/StartupClock.h"
+#include "platform/data/AssetCache.h"
+#include "platform/host/WindowHost.h"
+#include "platform/log/Console.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/Store.h"
+
+namespace crewrun {
+
+int RunPlay(const PlayOptions& options, std::ostream& out) {
+    using namespace platform;
+    auto engine = std::make_unique<Engine>();
+    if (!options.store.empty()) Store::Open(options.store);
+    WindowHost::Options window;
+    window.width = options.width;
+    window.height = options.height;
+    std::string error;
+    auto host = WindowHost::Create(*engine, window, error);
+    if (!host) {
+        Console::Error("crewrun play: cannot open a window: " + error);
+        return 1;
+    }
+    const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
+    if (options.scene.empty()) {
+        engine->System<AssetCache>().Root(assets);
+        BuildShowcaseScene();
+    } else if (!LoadStartScene(options.scene, assets)) {
+        return 1;
+    }
+    bool first = true;
+    host->Run(options.frames > 0 ? options.frames : -1, [&] {
+        if (!first) return;
+        first = false;
+        if (options.startupTime) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "first frame presented %.1f ms after the process started (%.1f ms after "
+                          "the program's own start)\n",
+                          StartupClock::SinceProcessStart(), StartupClock::SinceProgramStart());
+            out << line << std::flush;
+        }
+    });
+    if (!engine->IsQuitting()) engine->AppQuit();
+    host.reset();
+    engine.reset();
+    return 0;
+}
+
+}  // namespace crewrun
