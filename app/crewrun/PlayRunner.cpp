@@ -19,6 +19,7 @@ namespace crewrun {
 
 int RunPlay(const PlayOptions& options, std::ostream& out) {
     using namespace platform;
+    const double atRun = StartupClock::SinceProgramStart();
     auto engine = std::make_unique<Engine>();
     if (!options.store.empty()) Store::Open(options.store);
     WindowHost::Options window;
@@ -30,6 +31,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return 1;
     }
+    const double atWindow = StartupClock::SinceProgramStart();
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
     if (options.scene.empty()) {
         engine->System<AssetCache>().Root(assets);
@@ -37,16 +39,20 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     } else if (!LoadStartScene(options.scene, assets)) {
         return 1;
     }
+    const double atScene = StartupClock::SinceProgramStart();
     bool first = true;
     host->Run(options.frames > 0 ? options.frames : -1, [&] {
         if (!first) return;
         first = false;
         if (options.startupTime) {
-            char line[160];
+            const double now = StartupClock::SinceProgramStart();
+            char line[320];
             std::snprintf(line, sizeof line,
                           "first frame presented %.1f ms after the process started (%.1f ms after "
-                          "the program's own start)\n",
-                          StartupClock::SinceProcessStart(), StartupClock::SinceProgramStart());
+                          "the program's own start: %.1f to main, %.1f window and context, %.1f "
+                          "scene, %.1f first frame)\n",
+                          StartupClock::SinceProcessStart(), now, atRun, atWindow - atRun,
+                          atScene - atWindow, now - atScene);
             out << line << std::flush;
         }
     });

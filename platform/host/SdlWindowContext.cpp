@@ -13,6 +13,8 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    // EGL on X11 loads and starts the driver noticeably faster than GLX does.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;

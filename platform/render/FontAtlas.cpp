@@ -20,7 +20,7 @@ struct FontAtlas::FaceData {
 
 namespace {
 
-constexpr int kPadding = 6;
+constexpr int kPadding = 5;
 constexpr unsigned char kOnEdge = 128;
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
@@ -132,6 +132,7 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
         g.y0 = static_cast<float>(-yoff - h);
         g.visible = true;
         ++version_;
+        MarkDirty(y, y + h);
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return &glyphs_.emplace(key, g).first->second;

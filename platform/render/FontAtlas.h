@@ -32,9 +32,9 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     /// Pixel height glyphs are rasterised at; every metric below is at this size.
-    static constexpr float BakeSize() { return 64.0f; }
+    static constexpr float BakeSize() { return 48.0f; }
     /// Distance in pixels (at BakeSize) the field covers on each side of an outline.
-    static constexpr float Spread() { return 6.0f; }
+    static constexpr float Spread() { return 5.0f; }
 
     /// Whether the face's font file was read.
     bool HasFace(Face face) const;
@@ -53,6 +53,11 @@ public:
     /// One byte per texel, rows bottom to top; 128 on an outline.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     uint32_t Version() const { return version_; }
+    /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
+    /// so a GPU copy can take just those.
+    int DirtyBegin() const { return dirtyBegin_; }
+    int DirtyEnd() const { return dirtyEnd_; }
+    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
 
     /// Decodes one UTF-8 code point at `i` and advances past it; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
@@ -68,6 +73,17 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
     uint32_t version_ = 1;
+    int dirtyBegin_ = 0;
+    int dirtyEnd_ = 0;
+    void MarkDirty(int y0, int y1) {
+        if (dirtyBegin_ == dirtyEnd_) {
+            dirtyBegin_ = y0;
+            dirtyEnd_ = y1;
+        } else {
+            dirtyBegin_ = y0 < dirtyBegin_ ? y0 : dirtyBegin_;
+            dirtyEnd_ = y1 > dirtyEnd_ ? y1 : dirtyEnd_;
+        }
+    }
 };
 
 }  // namespace platform

@@ -61,9 +61,14 @@ bool RenderSystem::RenderFrame() {
     const auto start = std::chrono::steady_clock::now();
     const int w = context_->DrawableWidth();
     const int h = context_->DrawableHeight();
+    // The UI is laid out first: its glyphs and sprites are drawn on the CPU while the driver
+    // may still be compiling programs on its threads.
+    ui_.Clear();
+    if (uiBuilder_) uiBuilder_(ui_, w, h);
     if (!device_->BeginFrame(w, h)) {
-        Console::Error("Render: cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
-                       " frame");
+        Console::Error("Render: " + device_->LastError());
+        // A program that does not build never will: stop drawing rather than retry.
+        if (!device_->Ready()) Detach();
         return false;
     }
     RenderScene* scene = RenderScene::Current();
@@ -82,13 +87,14 @@ bool RenderSystem::RenderFrame() {
             device_->DrawScene(list_, Time::GameTime());
         }
     }
-    ui_.Clear();
-    if (uiBuilder_) uiBuilder_(ui_, w, h);
     if (!ui_.Empty()) {
-        const FontAtlas& f = Fonts();
-        const SpriteAtlas& s = Sprites();
-        device_->SetUIAtlases(s.Width(), s.Height(), s.Pixels().data(), s.Version(), f.Width(),
-                              f.Height(), f.Pixels().data(), f.Version());
+        FontAtlas& f = Fonts();
+        SpriteAtlas& s = Sprites();
+        device_->SetUIAtlases(
+            {s.Width(), s.Height(), s.Pixels().data(), s.DirtyBegin(), s.DirtyEnd()},
+            {f.Width(), f.Height(), f.Pixels().data(), f.DirtyBegin(), f.DirtyEnd()});
+        s.ClearDirty();
+        f.ClearDirty();
     }
     device_->DrawUI(ui_);
     stats_ = device_->Stats();

@@ -34,8 +34,9 @@ public:
     /// The running engine's, created on first use; null when no engine runs.
     static RenderSystem* Current();
 
-    /// Draws into `context` from now on (the host keeps it alive until Detach). Compiles the
-    /// shaders; false and one error line when the context cannot draw.
+    /// Draws into `context` from now on (the host keeps it alive until Detach); false and one
+    /// error line when the context cannot be used. Shaders compile in the background where
+    /// the driver can; one that fails is reported by the first frame, which then detaches.
     bool Attach(GraphicsContext& context);
     /// Frees the GPU objects and stops drawing (the context must still be alive).
     void Detach();

@@ -38,6 +38,11 @@ public:
     /// RGBA8 texels, rows bottom to top; straight (not premultiplied) alpha.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     uint32_t Version() const { return version_; }
+    /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
+    /// so a GPU copy can take just those.
+    int DirtyBegin() const { return dirtyBegin_; }
+    int DirtyEnd() const { return dirtyEnd_; }
+    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
 
 private:
     bool Place(int w, int h, int& x, int& y);
@@ -49,6 +54,17 @@ private:
     static constexpr int size_ = 1024;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     uint32_t version_ = 1;
+    int dirtyBegin_ = 0;
+    int dirtyEnd_ = 0;
+    void MarkDirty(int y0, int y1) {
+        if (dirtyBegin_ == dirtyEnd_) {
+            dirtyBegin_ = y0;
+            dirtyEnd_ = y1;
+        } else {
+            dirtyBegin_ = y0 < dirtyBegin_ ? y0 : dirtyBegin_;
+            dirtyEnd_ = y1 > dirtyEnd_ ? y1 : dirtyEnd_;
+        }
+    }
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GLDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -68,14 +69,53 @@ void Upload(GLuint buffer, const std::vector<T>& data) {
 GLDevice::GLDevice() = default;
 GLDevice::~GLDevice() = default;
 
-bool GLDevice::Init(std::string& error) {
+bool GLDevice::Init(std::string&) {
+    // Drivers that can compile on worker threads do so while the first frame is prepared;
+    // FinishPrograms() waits for them.
+    if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) {
+        glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
+    }
     for (size_t i = 0; i < programs_.size(); ++i) {
         const auto p = static_cast<Program>(i);
-        if (!programs_[i].Build(GLShaderSources::Name(p),
-                                GLShaderSources::Vertex(p, GLShaderSources::Dialect::Desktop330),
-                                GLShaderSources::Fragment(p, GLShaderSources::Dialect::Desktop330),
-                                error)) {
-            Release();
+        programs_[i].Start(GLShaderSources::Name(p),
+                           GLShaderSources::Vertex(p, GLShaderSources::Dialect::Desktop330),
+                           GLShaderSources::Fragment(p, GLShaderSources::Dialect::Desktop330));
+    }
+    programsPending_ = true;
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &decalBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    const GLsizei stride = sizeof(UIDrawList::Vertex);
+    glEnableVertexAttribArray(kSlotPosition);
+    glVertexAttribPointer(kSlotPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, x)));
+    glEnableVertexAttribArray(kSlotUv);
+    glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, u)));
+    glEnableVertexAttribArray(kSlotNormal);
+    glVertexAttribPointer(kSlotNormal, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, mode)));
+    glEnableVertexAttribArray(kSlotColor);
+    glVertexAttribPointer(kSlotColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+bool GLDevice::FinishPrograms(std::string& error) {
+    if (!programsPending_) return ready_;
+    programsPending_ = false;
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        if (!programs_[i].Finish(error)) {
+            ready_ = false;
             return false;
         }
         const GLProgram& g = programs_[i];
@@ -104,31 +144,8 @@ bool GLDevice::Init(std::string& error) {
         u.screen = g.Uniform("uScreen");
         u.sprites = g.Uniform("uSprites");
         u.glyphs = g.Uniform("uGlyphs");
+        u.frame = g.Uniform("uFrame");
     }
-    glGenBuffers(1, &instanceBuffer_);
-    glGenBuffers(1, &decalBuffer_);
-    glGenBuffers(1, &particleBuffer_);
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVertices_);
-    glGenBuffers(1, &uiIndices_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-    const GLsizei stride = sizeof(UIDrawList::Vertex);
-    glEnableVertexAttribArray(kSlotPosition);
-    glVertexAttribPointer(kSlotPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, x)));
-    glEnableVertexAttribArray(kSlotUv);
-    glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, u)));
-    glEnableVertexAttribArray(kSlotNormal);
-    glVertexAttribPointer(kSlotNormal, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, mode)));
-    glEnableVertexAttribArray(kSlotColor);
-    glVertexAttribPointer(kSlotColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
-    glBindVertexArray(0);
-    ready_ = true;
     return true;
 }
 
@@ -149,13 +166,24 @@ void GLDevice::Release() {
         *t = 0;
     }
     uiVao_ = 0;
-    spriteVersion_ = glyphVersion_ = 0;
     ready_ = false;
 }
 
 bool GLDevice::BeginFrame(int width, int height) {
     stats_ = FrameStats{};
-    if (!ready_ || !target_.Resize(width, height)) return false;
+    if (!ready_) return false;
+    if (programsPending_) {
+        std::string error;
+        if (!FinishPrograms(error)) {
+            error_ = error;
+            return false;
+        }
+    }
+    if (!target_.Resize(width, height)) {
+        error_ =
+            "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " frame";
+        return false;
+    }
     // Destroyed meshes and textures give their GPU memory back now and then.
     if (++frames_ % 60 == 0) {
         meshes_.Sweep();
@@ -305,6 +333,7 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
             SetColor(u.color, m.GetColor("_Color"));
             break;
         case Program::UI:
+        case Program::Present:
         case Program::Count:
             break;
     }
@@ -433,24 +462,32 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     glBindVertexArray(0);
 }
 
-void GLDevice::SetUIAtlases(int sw, int sh, const uint8_t* sprites, uint32_t spriteVersion, int gw,
-                            int gh, const uint8_t* glyphs, uint32_t glyphVersion) {
+void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs) {
     if (!ready_) return;
-    if (sprites && spriteVersion != spriteVersion_) {
-        GLTextureCache::UploadRgba(spriteAtlas_, sw, sh, sprites, false, true, false);
-        spriteVersion_ = spriteVersion;
-    }
-    if (glyphs && glyphVersion != glyphVersion_) {
-        if (!glyphAtlas_) glGenTextures(1, &glyphAtlas_);
-        glBindTexture(GL_TEXTURE_2D, glyphAtlas_);
+    auto sync = [](GLuint& id, const AtlasImage& img, GLenum internal, GLenum format, int bytes) {
+        if (!img.pixels || img.width <= 0 || img.height <= 0) return;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, gw, gh, 0, GL_RED, GL_UNSIGNED_BYTE, glyphs);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glyphVersion_ = glyphVersion;
-    }
+        int y0 = std::max(0, img.dirtyBegin), y1 = std::min(img.height, img.dirtyEnd);
+        if (!id) {
+            // A new texture gets every row drawn so far; most of an atlas is still empty.
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            y0 = 0;
+            y1 = img.height;
+        }
+        if (y1 <= y0) return;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img.width, y1 - y0, format, GL_UNSIGNED_BYTE,
+                        img.pixels + static_cast<size_t>(y0) * img.width * bytes);
+    };
+    sync(spriteAtlas_, sprites, GL_RGBA8, GL_RGBA, 4);
+    sync(glyphAtlas_, glyphs, GL_R8, GL_RED, 1);
 }
 
 void GLDevice::DrawUI(const UIDrawList& ui) {
@@ -493,10 +530,28 @@ void GLDevice::DrawUI(const UIDrawList& ui) {
 
 void GLDevice::BlitToDefault(int width, int height) {
     if (!ready_ || !target_.Framebuffer()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, target_.Width(), target_.Height(), 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Drawn with a program of our own rather than glBlitFramebuffer: a software rasteriser
+    // builds its blit shader on first use, which costs more than the rest of a first frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    currentBlend_ = static_cast<int>(BlendMode::Opaque);
+    const GLProgram& prog = programs_[Index(Program::Present)];
+    glUseProgram(prog.Id());
+    currentProgram_ = prog.Id();
+    if (uniforms_[Index(Program::Present)].frame >= 0)
+        glUniform1i(uniforms_[Index(Program::Present)].frame, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.ColourTexture());
+    glBindVertexArray(uiVao_);
+    const auto start = std::chrono::steady_clock::now();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
 }
 

@@ -31,8 +31,15 @@ public:
     GLDevice(const GLDevice&) = delete;
     GLDevice& operator=(const GLDevice&) = delete;
 
-    /// Compiles the programs and creates buffers; false with `error` on failure.
+    /// Starts compiling the programs (finished by the first BeginFrame, or FinishPrograms)
+    /// and creates buffers; false with `error` on failure.
     bool Init(std::string& error);
+    /// Waits for the programs; false with `error` naming the shader that failed.
+    bool FinishPrograms(std::string& error);
+    /// Whether it can still draw (programs built, or still being built).
+    bool Ready() const { return ready_; }
+    /// Why the last BeginFrame failed.
+    const std::string& LastError() const { return error_; }
     /// Frees every GL object.
     void Release();
 
@@ -45,11 +52,18 @@ public:
     /// Draws the UI on top. The atlases are RGBA (sprites) and one byte per texel (glyphs);
     /// they are uploaded again only when their version changes.
     void DrawUI(const UIDrawList& ui);
-    /// Sets the atlas textures the UI samples.
-    void SetUIAtlases(int spriteWidth, int spriteHeight, const uint8_t* spriteRgba,
-                      uint32_t spriteVersion, int glyphWidth, int glyphHeight,
-                      const uint8_t* glyphAlpha, uint32_t glyphVersion);
-    /// Copies the frame to framebuffer 0 scaled to its size (for windows).
+    /// The pixels of one UI atlas and the rows that changed since it was last handed over.
+    struct AtlasImage {
+        int width = 0;
+        int height = 0;
+        const uint8_t* pixels = nullptr;
+        int dirtyBegin = 0;
+        int dirtyEnd = 0;
+    };
+    /// Brings the UI's sprite (RGBA) and glyph (one byte per texel) textures up to date,
+    /// copying only the changed rows once a texture exists.
+    void SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs);
+    /// Copies the frame to framebuffer 0 scaled to its size (for windows); one draw call.
     void BlitToDefault(int width, int height);
     /// Reads the frame target: RGBA rows bottom to top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -65,7 +79,7 @@ private:
         GLint deep = -1, shallow = -1, time = -1, waveSpeed = -1, waveScale = -1, sparkle = -1;
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
-        GLint screen = -1, sprites = -1, glyphs = -1;
+        GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
     };
 
     void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
@@ -88,13 +102,13 @@ private:
     GLuint uiIndices_ = 0;
     GLuint spriteAtlas_ = 0;
     GLuint glyphAtlas_ = 0;
-    uint32_t spriteVersion_ = 0;
-    uint32_t glyphVersion_ = 0;
     FrameStats stats_;
     int currentBlend_ = -1;
     GLuint currentProgram_ = 0;
     uint32_t frames_ = 0;
     bool ready_ = false;
+    bool programsPending_ = false;
+    std::string error_;
 };
 
 }  // namespace platform

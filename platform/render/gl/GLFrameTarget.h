@@ -17,6 +17,8 @@ public:
     GLuint Framebuffer() const { return fbo_; }
     /// The same colour only; the depth texture may be sampled while it is bound.
     GLuint ColourOnlyFramebuffer() const { return colourOnlyFbo_; }
+    /// The colour attachment (RGBA8, linear filtering).
+    GLuint ColourTexture() const { return colour_; }
     /// The scene depth (24-bit, nearest filtering).
     GLuint DepthTexture() const { return depth_; }
     int Width() const { return width_; }

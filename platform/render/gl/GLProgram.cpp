@@ -23,55 +23,69 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = InfoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 GLProgram::~GLProgram() = default;
 
 bool GLProgram::Build(std::string_view name, const std::string& vertex, const std::string& fragment,
                       std::string& error) {
-    std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-    if (!vs) {
-        error = std::string(name) + " vertex shader: " + log;
-        return false;
-    }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
-    if (!fs) {
-        glDeleteShader(vs);
-        error = std::string(name) + " fragment shader: " + log;
-        return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = std::string(name) + " program link: " + InfoLog(program, true);
-        glDeleteProgram(program);
-        return false;
-    }
+    Start(name, vertex, fragment);
+    return Finish(error);
+}
+
+void GLProgram::Start(std::string_view name, const std::string& vertex,
+                      const std::string& fragment) {
     Release();
-    program_ = program;
-    return true;
+    name_ = std::string(name);
+    auto compile = [](GLenum stage, const std::string& source) {
+        const GLuint shader = glCreateShader(stage);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    vertex_ = compile(GL_VERTEX_SHADER, vertex);
+    fragment_ = compile(GL_FRAGMENT_SHADER, fragment);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
+    glLinkProgram(program_);
+}
+
+bool GLProgram::Finish(std::string& error) {
+    if (!program_) {
+        error = name_ + ": nothing was built";
+        return false;
+    }
+    GLint ok = GL_FALSE;
+    bool good = true;
+    glGetShaderiv(vertex_, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = name_ + " vertex shader: " + InfoLog(vertex_, false);
+        good = false;
+    }
+    if (good) {
+        glGetShaderiv(fragment_, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            error = name_ + " fragment shader: " + InfoLog(fragment_, false);
+            good = false;
+        }
+    }
+    if (good) {
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            error = name_ + " program link: " + InfoLog(program_, true);
+            good = false;
+        }
+    }
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    if (!good) {
+        glDeleteProgram(program_);
+        program_ = 0;
+    }
+    return good;
 }
 
 GLint GLProgram::Uniform(const char* name) const {
@@ -79,8 +93,10 @@ GLint GLProgram::Uniform(const char* name) const {
 }
 
 void GLProgram::Release() {
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
     if (program_) glDeleteProgram(program_);
-    program_ = 0;
+    program_ = vertex_ = fragment_ = 0;
 }
 
 }  // namespace platform

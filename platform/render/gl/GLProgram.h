@@ -18,6 +18,11 @@ public:
     /// Compiles and links; false with `error` filled ("<name> fragment shader: ...").
     bool Build(std::string_view name, const std::string& vertex, const std::string& fragment,
                std::string& error);
+    /// Hands compiling and linking to the driver without waiting for the result, so drivers
+    /// that compile on their own threads work while the caller goes on. Finish() collects it.
+    void Start(std::string_view name, const std::string& vertex, const std::string& fragment);
+    /// Waits for a Start()ed build; false with `error` as for Build().
+    bool Finish(std::string& error);
     /// The program object (0 before a successful Build).
     GLuint Id() const { return program_; }
     /// Location of a uniform, -1 when the program has none of that name.
@@ -26,7 +31,10 @@ public:
     void Release();
 
 private:
+    std::string name_;
     GLuint program_ = 0;
+    GLuint vertex_ = 0;
+    GLuint fragment_ = 0;
 };
 
 }  // namespace platform
