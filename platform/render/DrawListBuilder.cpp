@@ -142,9 +142,10 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
     });
-    // Far first; equal depths keep their enabling order so the result is stable.
-    std::stable_sort(transparent_.begin(), transparent_.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Far first; equal depths keep their enabling order (std::stable_sort would allocate).
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
+    });
     EmitBatches(DrawList::Pass::Opaque, opaque_, out);
 }
 

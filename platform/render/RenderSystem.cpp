@@ -1,6 +1,5 @@
 #include "platform/render/RenderSystem.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "platform/log/Console.h"
@@ -76,8 +75,14 @@ bool RenderSystem::RenderFrame() {
     if (scene) {
         // Cameras in depth order; equal depths keep their enabling order.
         cameras_.assign(scene->Cameras().begin(), scene->Cameras().end());
-        std::stable_sort(cameras_.begin(), cameras_.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // Insertion sort: stable, and no scratch buffer for the handful of cameras.
+        for (size_t i = 1; i < cameras_.size(); ++i) {
+            Camera* c = cameras_[i];
+            size_t j = i;
+            for (; j > 0 && cameras_[j - 1]->depth > c->depth; --j)
+                cameras_[j] = cameras_[j - 1];
+            cameras_[j] = c;
+        }
         // Whatever no camera clears starts black.
         if (cameras_.empty() || cameras_.front()->clearFlags != Camera::ClearFlags::SOLID_COLOR) {
             device_->Clear(Color::Black());

@@ -177,7 +177,7 @@ bool SpriteAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) {
-    if (auto it = sprites_.find(std::string(name)); it != sprites_.end()) return &it->second;
+    if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
     const Spec* spec = FindSpec(name);
     if (!spec) return nullptr;
     int w = spec->w, h = spec->h;

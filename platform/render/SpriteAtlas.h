@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,11 +46,16 @@ public:
     void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
 
 private:
+    // Lets lookups by string_view skip building a std::string every frame.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     bool Place(int w, int h, int& x, int& y);
     void Paint(std::string_view name, int w, int h, std::vector<float>& rgba);
 
     FontAtlas* font_ = nullptr;
-    std::unordered_map<std::string, Sprite> sprites_;
+    std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
     std::vector<uint8_t> pixels_;
     static constexpr int size_ = 1024;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;

@@ -54,7 +54,7 @@ void GLTextureCache::UploadRgba(GLuint& id, int width, int height, const uint8_t
 }
 
 GLuint GLTextureCache::Builtin(std::string_view name) {
-    auto it = builtins_.find(std::string(name));
+    auto it = builtins_.find(name);
     if (it != builtins_.end()) return it->second;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

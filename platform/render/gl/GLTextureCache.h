@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +37,11 @@ private:
         uint32_t generation = 0;
     };
     std::unordered_map<uint32_t, Entry> entries_;
-    std::unordered_map<std::string, GLuint> builtins_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, GLuint, NameHash, std::equal_to<>> builtins_;
 };
 
 }  // namespace platform

@@ -7,15 +7,18 @@
 #include "platform/core/Transform.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DecalProjector.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/testing/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIImage.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -90,6 +93,60 @@ TEST(UIRender, PanelAndTextAreDrawnOverTheScene) {
     EXPECT_GT(blue, total / 4);
     const FrameStats& stats = host->Renderer().LastFrameStats();
     EXPECT_LE(stats.drawCalls, 3u) << "floor, then the whole UI in one call";
+}
+
+}  // namespace
+
+namespace {
+
+// Once everything has been uploaded and every glyph drawn, a frame of the engine's own
+// drawing code (draw lists with opaque, transparent, decal and particle passes, UI layout,
+// GL calls) allocates nothing on the heap.
+TEST(UIRender, SteadyFramesDoNotAllocate) {
+    platform::testing::World world;
+    std::string error;
+    auto host = HeadlessHost::Create(world.GetEngine(), 135, 240, error);
+    if (!host) GTEST_SKIP() << "no off-screen OpenGL context on this machine: " << error;
+    auto& cam = world.Add<Camera>("cam");
+    cam.GetTransform().Position({0, 3, -6});
+    cam.GetTransform().LookAt({0, 0, 0});
+    auto box = MeshBuilder::Make(Mesh::PRIMITIVE::BOX);
+    Material mat("Lit");
+    for (int i = 0; i < 20; ++i) {
+        auto& r = world.Add<MeshRenderer>("box");
+        r.mesh = box.get();
+        r.sharedMaterial = &mat;
+        r.GetMaterial().SetColor(Color::HSVToRGB(float(i) / 20.0f, 1, 1));
+        r.GetTransform().Position({float(i % 5) - 2.0f, 0, float(i / 5)});
+    }
+    Material glass("Lit");
+    glass.SetColor(Color(1, 1, 1, 0.4f));
+    for (int i = 0; i < 3; ++i) {
+        auto& r = world.Add<MeshRenderer>("glass");
+        r.mesh = box.get();
+        r.sharedMaterial = &glass;
+        r.GetTransform().Position({float(i) - 1.0f, 1, -1});
+    }
+    Material shadow("Decal");
+    world.Add<DecalProjector>("decal").SetMaterial(&shadow);
+    world.Add<ParticleEffect>("sparks").emissionRate = 60.0f;
+    auto& canvas = world.Add<Canvas>("Canvas");
+    SceneObject& bar = world.Create("Bar", &canvas.Owner());
+    bar.AddComponent<RectTransform>().sizeDelta = {600, 80};
+    auto& fill = bar.AddComponent<UIImage>();
+    fill.sprite = "bar_fill_rounded_green";
+    fill.type = UIImage::ImageType::Filled;
+    fill.fillMethod = UIImage::FillMethod::Radial360;
+    fill.FillAmount(0.6f);
+    SceneObject& label = world.Create("Label", &canvas.Owner());
+    label.AddComponent<RectTransform>().sizeDelta = {600, 200};
+    label.AddComponent<TextLabel>().text = "Coins 1234";
+    // Past a particle's lifetime, so the effect's numbers stop growing.
+    world.Step(80);
+    platform::testing::AllocCounter allocs;
+    world.Step(5);
+    EXPECT_EQ(allocs.Count(), 0u);
+    EXPECT_EQ(host->Renderer().FramesRendered(), 85u);
 }
 
 }  // namespace
