@@ -72,6 +72,9 @@ DataResult<Asset*> AssetCache::Load(std::string_view path, const TypeInfo& type)
             }
         } catch (const DataFailure& failure) {
             error = failure.error;
+        } catch (const std::exception& e) {
+            // Not a fault of the data (out of memory, a broken file system): still one error.
+            error = DataError{display, "", std::string("could not be read: ") + e.what()};
         }
     }
     Console::Error(error.Message());

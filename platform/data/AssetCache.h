@@ -28,10 +28,13 @@ public:
     using LayerResolver = std::function<bool(std::string_view name, int32_t& layer)>;
 
     AssetCache();
+    /// Destroys every asset (after the engine destroyed its scenes).
     ~AssetCache() override;
 
-    /// The folder asset paths are relative to; "assets" (in the working directory) by default.
+    /// Sets the folder asset paths are relative to; "assets" (in the working directory) by
+    /// default. Assets already loaded stay.
     void Root(std::string directory) { root_ = std::move(directory); }
+    /// The folder asset paths are relative to.
     const std::string& Root() const { return root_; }
     /// The file behind an asset path: <root>/<path>.json.
     std::string FilePath(std::string_view normalizedPath) const;
@@ -80,10 +83,13 @@ public:
     /// without Commit destroys them.
     class Batch {
     public:
+        /// Opens (or joins) the load under way.
         explicit Batch(AssetCache& cache);
+        /// Without Commit: the outermost batch destroys what was read.
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        /// Keeps what was read; the outermost batch runs OnLoaded of each, in read order.
         void Commit();
 
     private:

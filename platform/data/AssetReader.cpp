@@ -4,7 +4,6 @@
 
 #include "platform/core/Assert.h"
 #include "platform/data/AssetPath.h"
-#include "platform/data/DataLimits.h"
 #include "platform/data/HierarchyReader.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/LoadContext.h"
@@ -58,20 +57,19 @@ const TypeInfo& SettingsType(const LoadContext& ctx, const Json& doc) {
 
 }  // namespace
 
+Asset* AssetReader::Find(const AssetCache& cache, const std::string& path) {
+    if (Asset* a = cache.Find(path)) return a;
+    return cache.FindStaged(path);
+}
+
 Asset* AssetReader::Load(AssetCache& cache, const std::string& path) {
     PLATFORM_ASSERT(cache.batchDepth_ > 0, "assets are read inside a batch");
-    if (Asset* a = cache.Find(path)) return a;
-    if (Asset* a = cache.FindStaged(path)) return a;
+    if (Asset* a = Find(cache, path)) return a;
 
     const std::string file = cache.FilePath(path);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return nullptr;
     const std::string display = AssetPath::DisplayName(path);
-    if (cache.reading_.size() >= data_limits::kMaxFileNesting) {
-        throw DataFailure{DataError{display, "",
-                                    "files need each other more than " +
-                                        std::to_string(data_limits::kMaxFileNesting) + " deep"}};
-    }
     struct Reading {
         AssetCache& cache;
         ~Reading() { cache.reading_.pop_back(); }

@@ -26,9 +26,12 @@ struct DataError {
 template <class T>
 class DataResult {
 public:
+    /// A success.
     DataResult(T value) : value_(std::move(value)) {}
+    /// A failure.
     DataResult(DataError error) : error_(std::move(error)) {}
 
+    /// True when the load succeeded.
     explicit operator bool() const { return value_.has_value(); }
     /// The value; only valid when the load succeeded.
     T& Value() { return *value_; }

@@ -11,12 +11,18 @@ Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, boo
     std::string why;
     const std::string normalized = AssetPath::Normalize(path, why);
     if (normalized.empty()) Fail(jsonPath, why);
-    Asset* asset = nullptr;
+    Asset* asset = AssetReader::Find(cache_, normalized);
+    if (!asset && AssetReader::ReadingDepth(cache_) >= data_limits::kMaxFileNesting) {
+        Fail(jsonPath, "files need each other more than " +
+                           std::to_string(data_limits::kMaxFileNesting) + " deep");
+    }
     try {
-        asset = AssetReader::Load(cache_, normalized);
+        if (!asset) asset = AssetReader::Load(cache_, normalized);
     } catch (DataFailure& failure) {
-        // The fault is in the other file; say where it was needed from.
-        failure.error.what += " (needed by " + file_ + " at " + jsonPath + ")";
+        // The fault is in the other file; say which file asked for it, and where.
+        if (!failure.referred)
+            failure.error.what += " (needed by " + file_ + " at " + jsonPath + ")";
+        failure.referred = true;
         throw;
     }
     if (!asset) {

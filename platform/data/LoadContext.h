@@ -16,6 +16,8 @@ namespace platform {
 // value; it never leaves the data layer.
 struct DataFailure {
     DataError error;
+    /// Set once the file that named the failing one has been added to the message.
+    bool referred = false;
 };
 
 /// The file being read: where errors point and where the assets it needs come from.

@@ -18,10 +18,12 @@ class ObjectTemplate final : public Asset {
     PLATFORM_OBJECT(ObjectTemplate, Asset)
 
     ObjectTemplate();
+    /// Destroys the prototype; copies already made stay.
     ~ObjectTemplate() override;
 
     /// The root of the stored hierarchy; null until one is set.
     const SceneObject* Prototype() const { return prototype_.get(); }
+    /// The root of the stored hierarchy, to change what later copies get.
     SceneObject* Prototype() { return prototype_.get(); }
     /// Takes a detached hierarchy as the prototype, with the ids its file gave objects
     /// and components (for overrides of objects inside instances).

@@ -60,6 +60,8 @@ DataResult<DetachedScene> SceneLoader::Read(AssetCache& cache, AssetCache::Batch
         return scene;
     } catch (const DataFailure& failure) {
         return failure.error;
+    } catch (const std::exception& e) {
+        return DataError{display, "", std::string("could not be read: ") + e.what()};
     }
 }
 

@@ -33,14 +33,19 @@ OrderedJson FloatJson(float f) {
     return d;
 }
 
-uint64_t Key(ObjectId id) { return RemapKey(id); }
+uint64_t Key(ObjectId id) {
+    return RemapKey(id);
+}
 
-bool Live(const Object& o) { return !o.IsDestroyRequested(); }
+bool Live(const Object& o) {
+    return !o.IsDestroyRequested();
+}
 
 class Writer {
 public:
     explicit Writer(const std::vector<const SceneObject*>& roots) : roots_(roots) {
-        for (const SceneObject* r : roots_) Collect(*r);
+        for (const SceneObject* r : roots_)
+            Collect(*r);
     }
 
     // Writing twice: the first pass only learns which objects are referenced, so ids can
@@ -67,8 +72,10 @@ private:
     void Collect(const SceneObject& o) {
         if (!Live(o)) return;
         inside_.insert(Key(o.Id()));
-        for (size_t i = 0; i < o.ComponentCount(); ++i) inside_.insert(Key(o.ComponentAt(i).Id()));
-        for (size_t i = 0; i < o.ChildCount(); ++i) Collect(o.Child(i));
+        for (size_t i = 0; i < o.ComponentCount(); ++i)
+            inside_.insert(Key(o.ComponentAt(i).Id()));
+        for (size_t i = 0; i < o.ChildCount(); ++i)
+            Collect(o.Child(i));
     }
 
     OrderedJson WriteAll() {
@@ -90,12 +97,15 @@ private:
         OrderedJson transform = OrderedJson::object();
         const Vector3 p = t.LocalPosition(), s = t.LocalScale();
         const Quaternion q = t.LocalRotation();
-        if (!(p == Vector3::Zero())) transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
-        if (!(q == Quaternion::Identity())) {
-            const Vector3 euler = t.LocalEulerAngles();
-            transform["rotation"] = {FloatJson(euler.x), FloatJson(euler.y), FloatJson(euler.z)};
+        if (!(p.x == 0.0f && p.y == 0.0f && p.z == 0.0f))
+            transform["position"] = {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)};
+        // As a quaternion: Euler angles would not read back bit for bit.
+        if (!(q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)) {
+            transform["rotation"] = {FloatJson(q.x), FloatJson(q.y), FloatJson(q.z),
+                                     FloatJson(q.w)};
         }
-        if (!(s == Vector3::One())) transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
+        if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f))
+            transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
         if (!transform.empty()) e["transform"] = std::move(transform);
 
         OrderedJson components = OrderedJson::array();
@@ -122,14 +132,16 @@ private:
         for (size_t i = 0; i < o.ChildCount(); ++i) {
             const SceneObject& child = o.Child(i);
             if (!Live(child)) continue;
-            children.push_back(ObjectEntry(child, JsonChild(JsonChild(path, "children"), children.size())));
+            children.push_back(
+                ObjectEntry(child, JsonChild(JsonChild(path, "children"), children.size())));
         }
         if (!children.empty()) e["children"] = std::move(children);
         return e;
     }
 
     void Warn(const std::string& path, const std::string& what) {
-        if (!collecting_) Console::Warning("SceneWriter: " + path + ": " + what + "; written as null");
+        if (!collecting_)
+            Console::Warning("SceneWriter: " + path + ": " + what + "; written as null");
     }
 
     // The id an entry of the written hierarchy goes by (marked while collecting).
@@ -138,7 +150,8 @@ private:
             referenced_.push_back(&o);
             return "#";
         }
-        return "#" + ids_.at(Key(o.Id()));
+        auto it = ids_.find(Key(o.Id()));
+        return it == ids_.end() ? std::string("#") : "#" + it->second;
     }
 
     OrderedJson RefText(ObjectId id, const TypeInfo& refType, const std::string& path) {
@@ -158,7 +171,8 @@ private:
         SceneObject& owner = so ? *so : comp->Owner();
         if (inside_.count(Key(owner.Id()))) {
             if (so || &o->Type() == &Transform::StaticType()) return IdOf(owner);
-            if (refType.category == TypeCategory::Component && owner.FindComponent(refType) == comp) {
+            if (refType.category == TypeCategory::Component &&
+                owner.FindComponent(refType) == comp) {
                 return IdOf(owner);
             }
             if (owner.FindComponent(comp->Type()) == comp) {
@@ -184,14 +198,17 @@ private:
 
     OrderedJson Value(const FieldType& type, void* src, const std::string& path) {
         switch (type.kind) {
-            case FieldKind::Bool: return *static_cast<const bool*>(src);
-            case FieldKind::Int: return type.getInt(src);
+            case FieldKind::Bool:
+                return *static_cast<const bool*>(src);
+            case FieldKind::Int:
+                return type.getInt(src);
             case FieldKind::Float: {
                 const float f = *static_cast<const float*>(src);
                 if (!std::isfinite(f)) Warn(path, "the float is not finite");
                 return FloatJson(f);
             }
-            case FieldKind::String: return *static_cast<const std::string*>(src);
+            case FieldKind::String:
+                return *static_cast<const std::string*>(src);
             case FieldKind::Vector2: {
                 const auto& v = *static_cast<const Vector2*>(src);
                 return {FloatJson(v.x), FloatJson(v.y)};
@@ -238,24 +255,35 @@ private:
                 });
                 return fields;
             }
-            case FieldKind::ObjectRef: return RefText(type.getRef(src), *type.refType(), path);
+            case FieldKind::ObjectRef:
+                return RefText(type.getRef(src), *type.refType(), path);
             case FieldKind::WiredEvent: {
                 OrderedJson calls = OrderedJson::array();
                 const auto& event = *static_cast<const WiredEvent*>(src);
                 for (const WiredCall& call : event.calls) {
                     const std::string p = JsonChild(path, calls.size());
-                    OrderedJson target = RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
+                    OrderedJson target =
+                        RefText(call.target.Id(), Object::StaticType(), JsonChild(p, "target"));
                     if (target.is_null()) continue;  // an entry without a target does nothing
                     OrderedJson entry = OrderedJson::object();
                     entry["target"] = std::move(target);
                     if (!call.component.empty()) entry["component"] = call.component;
                     entry["method"] = call.method;
                     switch (call.arg.kind) {
-                        case ArgKind::Bool: entry["arg"] = call.arg.b; break;
-                        case ArgKind::Int: entry["arg"] = call.arg.i; break;
-                        case ArgKind::Float: entry["arg"] = FloatJson(call.arg.f); break;
-                        case ArgKind::String: entry["arg"] = call.arg.s; break;
-                        case ArgKind::None: break;
+                        case ArgKind::Bool:
+                            entry["arg"] = call.arg.b;
+                            break;
+                        case ArgKind::Int:
+                            entry["arg"] = call.arg.i;
+                            break;
+                        case ArgKind::Float:
+                            entry["arg"] = FloatJson(call.arg.f);
+                            break;
+                        case ArgKind::String:
+                            entry["arg"] = call.arg.s;
+                            break;
+                        case ArgKind::None:
+                            break;
                     }
                     calls.push_back(std::move(entry));
                 }
@@ -270,13 +298,15 @@ private:
         for (const Object* o : referenced_) {
             if (ids_.count(Key(o->Id()))) continue;
             std::string base = o->Name();
-            if (auto* c = dynamic_cast<const Component*>(o)) base = c->Owner().Name() + "." + c->Type().shortName;
+            if (auto* c = dynamic_cast<const Component*>(o))
+                base = c->Owner().Name() + "." + c->Type().shortName;
             for (char& ch : base) {
                 if (ch == '#' || ch == '/') ch = '_';
             }
             if (base.empty()) base = "object";
             std::string id = base;
-            for (int n = 2; used.count(id); ++n) id = base + "_" + std::to_string(n);
+            for (int n = 2; used.count(id); ++n)
+                id = base + "_" + std::to_string(n);
             used.insert(id);
             ids_[Key(o->Id())] = id;
         }
@@ -289,13 +319,16 @@ private:
     bool collecting_ = false;
 };
 
-std::string Dump(const OrderedJson& j) { return j.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n"; }
+std::string Dump(const OrderedJson& j) {
+    return j.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
+}
 
 }  // namespace
 
 std::string SceneWriter::SceneText(const Scene& scene) {
     std::vector<const SceneObject*> roots;
-    for (size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(&scene.Root(i));
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        roots.push_back(&scene.Root(i));
     return ObjectsText(scene.Name(), roots);
 }
 

@@ -31,6 +31,7 @@ public:
     using LoadedCallback = std::function<void(Scene& scene)>;
 
     SceneManager();
+    /// Requests not yet done are dropped.
     ~SceneManager() override;
 
     /// The scene manager of the running engine.
@@ -65,6 +66,7 @@ public:
     /// hooks have run.
     CallbackList<Scene&> sceneLoaded;
 
+    /// Does the oldest request made in an earlier frame, if any.
     void BeginFrame() override;
 
 private:

@@ -13,9 +13,11 @@ namespace platform {
 /// A scene built but not yet loaded: its root objects are detached (in no scene, no hook
 /// has run).
 struct DetachedScene {
+    /// The scene's name (from the file, or the file's name).
     std::string name;
     /// The file it came from.
     std::string path;
+    /// Root objects in order, children below them.
     std::vector<std::unique_ptr<SceneObject>> roots;
 };
 

@@ -7,7 +7,9 @@
 
 namespace datatest {
 
-void Waypoint::Reflect(Reflector<Waypoint>& r) { r.Field("at", &Waypoint::at).Field("wait", &Waypoint::wait); }
+void Waypoint::Reflect(Reflector<Waypoint>& r) {
+    r.Field("at", &Waypoint::at).Field("wait", &Waypoint::wait);
+}
 
 void Settings::Reflect(Reflector<Settings>& r) {
     r.Field("counter", &Settings::counter)
@@ -46,7 +48,9 @@ void Mover::Reflect(Reflector<Mover>& r) {
         .Method("Scale", &Mover::Scale);
 }
 
-void Marker::Reflect(Reflector<Marker>& r) { r.Field("note", &Marker::note).Field("mover", &Marker::mover); }
+void Marker::Reflect(Reflector<Marker>& r) {
+    r.Field("note", &Marker::note).Field("mover", &Marker::mover);
+}
 
 void Recorder::Reflect(Reflector<Recorder>& r) {
     r.Field("label", &Recorder::label).Field("settings", &Recorder::settings);
@@ -66,10 +70,18 @@ void Recorder::OnCreate() {
     Log().push_back("create " + label);
     RootsAtCreate().push_back(Engine::Current().ActiveScene().RootCount());
 }
-void Recorder::OnEnable() { Log().push_back("enable " + label); }
-void Recorder::OnStart() { Log().push_back("start " + label); }
-void Recorder::OnDisable() { Log().push_back("disable " + label); }
-void Recorder::OnDestroy() { Log().push_back("destroy " + label); }
+void Recorder::OnEnable() {
+    Log().push_back("enable " + label);
+}
+void Recorder::OnStart() {
+    Log().push_back("start " + label);
+}
+void Recorder::OnDisable() {
+    Log().push_back("disable " + label);
+}
+void Recorder::OnDestroy() {
+    Log().push_back("destroy " + label);
+}
 
 }  // namespace datatest
 
@@ -78,5 +90,5 @@ PLATFORM_REGISTER_TYPE(datatest::Settings)
 PLATFORM_REGISTER_TYPE(datatest::Mover)
 PLATFORM_REGISTER_TYPE(datatest::Marker)
 PLATFORM_REGISTER_TYPE(datatest::Recorder)
-PLATFORM_REGISTER_ENUM(datatest::Mode, {"NONE", datatest::Mode::NONE}, {"FAST", datatest::Mode::FAST},
-                       {"SLOW", datatest::Mode::SLOW})
+PLATFORM_REGISTER_ENUM(datatest::Mode, {"NONE", datatest::Mode::NONE},
+                       {"FAST", datatest::Mode::FAST}, {"SLOW", datatest::Mode::SLOW})

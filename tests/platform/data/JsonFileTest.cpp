@@ -8,7 +8,9 @@ namespace {
 
 using platform::JsonFile;
 
-std::string Arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Arrays(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 TEST(JsonFileTest, LimitsApplyWhileParsing) {
     struct Row {
@@ -21,9 +23,8 @@ TEST(JsonFileTest, LimitsApplyWhileParsing) {
     const Row rows[] = {
         {"128 levels", Arrays(128), ""},
         {"129 levels", Arrays(129), deep},
-        {"objects count as levels", std::string(64, '[') + R"({"a": )" + Arrays(64) + "}" +
-                                        std::string(64, ']'),
-         deep},
+        {"objects count as levels",
+         std::string(64, '[') + R"({"a": )" + Arrays(64) + "}" + std::string(64, ']'), deep},
         // Unclosed and as deep as the size limit allows: stopped at the limit, not parsed on.
         {"16 MiB of brackets", std::string(16u * 1024u * 1024u, '['), deep},
         {"100000 elements", "[" + std::string(99999 * 2, ' ') + "0" + std::string(99999, ' ') + "]",
@@ -31,7 +32,8 @@ TEST(JsonFileTest, LimitsApplyWhileParsing) {
         {"object members count too",
          [] {
              std::string s = "{";
-             for (int i = 0; i <= 100000; ++i) s += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+             for (int i = 0; i <= 100000; ++i)
+                 s += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
              return s + "}";
          }(),
          wide},

@@ -4,11 +4,14 @@
 #include "platform/core/Transform.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SceneWriter.h"
 
 namespace datatest {
 namespace {
 
-bool Near(const Vector3& a, const Vector3& b) { return (a - b).SqrMagnitude() < 1e-8f; }
+bool Near(const Vector3& a, const Vector3& b) {
+    return (a - b).SqrMagnitude() < 1e-8f;
+}
 
 class LoaderTest : public DataTest {};
 
@@ -161,18 +164,73 @@ TEST_F(LoaderTest, ResourcesAreTemplatesUnderTheResourcesFolder) {
     EXPECT_EQ(Recorder::Log(), (std::vector<std::string>{"create panel", "enable panel"}));
 
     EXPECT_EQ(Resources::LoadTemplate("KUI/Test/Missing"), nullptr);
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Error,
-                                     "resources/KUI/Test/Missing.json: file not found under the asset root"));
+    EXPECT_TRUE(world.Log().Contains(
+        LogLevel::Error, "resources/KUI/Test/Missing.json: file not found under the asset root"));
 }
 
 TEST_F(LoaderTest, TypedLoadRefusesAnAssetOfAnotherType) {
     EXPECT_EQ(Assets::Load<ObjectTemplate>("settings/Shared"), nullptr);
     ASSERT_EQ(world.Log().Lines().size(), 1u);
-    EXPECT_EQ(world.Log().Lines()[0].text,
-              "settings/Shared.json: holds a datatest::Settings, expected a platform::ObjectTemplate");
+    EXPECT_EQ(
+        world.Log().Lines()[0].text,
+        "settings/Shared.json: holds a datatest::Settings, expected a platform::ObjectTemplate");
     // A failed load keeps nothing it read.
     EXPECT_EQ(Cache().Count(), 0u);
     EXPECT_NE(Assets::Load<Settings>("settings/Shared"), nullptr);
+}
+
+TEST_F(LoaderTest, LayerNamesGoThroughTheResolver) {
+    ScratchRoot root("layers");
+    root.Write("scenes/Layers.json",
+               R"({"objects": [{"name": "A", "layer": "Guy"}, {"name": "B", "layer": "Default"},)"
+               R"( {"name": "C", "layer": 13}]})");
+    Cache().Root(root.Path());
+    Cache().SetLayerResolver([](std::string_view name, int32_t& layer) {
+        if (name != "Guy") return false;
+        layer = 8;
+        return true;
+    });
+    ASSERT_NE(Scenes().LoadScene("Layers"), nullptr) << Scenes().LastError();
+    EXPECT_EQ(Root("A")->Layer(), 8);
+    EXPECT_EQ(Root("B")->Layer(), 0);
+    EXPECT_EQ(Root("C")->Layer(), 13);
+}
+
+TEST_F(LoaderTest, TemplatePathsPointIntoTheStoredHierarchyAndNest) {
+    ScratchRoot root("nesting");
+    root.Write("templates/Squad.json",
+               R"({"object": {"name": "Squad", "children": [)"
+               R"({"template": "templates/Follower", "id": "first", "name": "First"},)"
+               R"({"template": "templates/Follower", "name": "Second",)"
+               R"( "overrides": [{"type": "datatest::Mover", "fields": {"peer": "#first"}}]}]}})");
+    root.Write("scenes/Squads.json",
+               R"({"objects": [{"template": "templates/Squad"}, {"name": "Picker", "components": [)"
+               R"({"type": "datatest::Marker", "fields": {"mover": "templates/Follower"}},)"
+               R"({"type": "datatest::Mover", "fields": {"target": "templates/Squad"}}]}]})");
+    Cache().Root(root.Path());
+    ASSERT_NE(Scenes().LoadScene("Squads"), nullptr) << Scenes().LastError();
+
+    SceneObject* squad = Root("Squad");
+    ASSERT_NE(squad, nullptr);
+    ASSERT_EQ(squad->ChildCount(), 2u);
+    SceneObject& first = squad->Child(0);
+    SceneObject& second = squad->Child(1);
+    EXPECT_EQ(first.Name(), "First");
+    EXPECT_EQ(second.GetComponent<Mover>()->peer.Get(), first.GetComponent<Mover>());
+    EXPECT_EQ(first.GetComponent<Mover>()->peer.Get(), first.GetComponent<Mover>());
+    EXPECT_EQ(second.GetComponent<Mover>()->target.Get(), &second.Child(0));
+
+    // Object and component fields given a template path hold the template's root.
+    auto* follower = Cache().Get<ObjectTemplate>("templates/Follower");
+    auto* squadTemplate = Cache().Get<ObjectTemplate>("templates/Squad");
+    SceneObject* picker = Root("Picker");
+    EXPECT_EQ(picker->GetComponent<Marker>()->mover.Get(),
+              follower->Prototype()->GetComponent<Mover>());
+    EXPECT_EQ(picker->GetComponent<Mover>()->target.Get(), squadTemplate->Prototype());
+    // ...and are written back as the path.
+    const std::string text = SceneWriter::ObjectsText("Picker", {picker});
+    EXPECT_NE(text.find(R"("mover": "templates/Follower")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("target": "templates/Squad")"), std::string::npos) << text;
 }
 
 }  // namespace

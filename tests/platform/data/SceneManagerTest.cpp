@@ -26,7 +26,8 @@ protected:
         Log out;
         for (const std::string& line : trace_) {
             auto j = nlohmann::json::parse(line);
-            if (j["kind"] == "scene") out.push_back(j["name"].get<std::string>() + " " + j["phase"].get<std::string>());
+            if (j["kind"] == "scene")
+                out.push_back(j["name"].get<std::string>() + " " + j["phase"].get<std::string>());
         }
         return out;
     }
@@ -64,8 +65,8 @@ TEST_F(SceneManagerTest, AsyncLoadReplacesTheSceneInALaterFrame) {
     world.Step(1);
     EXPECT_EQ(loaded, (Log{"LevelB"}));
     EXPECT_EQ(doneFrame, requestFrame + 1);
-    EXPECT_EQ(Recorder::Log(), (Log{"disable a1", "destroy a1", "disable a2", "destroy a2", "create b1",
-                                    "enable b1", "sceneLoaded LevelB", "start b1"}));
+    EXPECT_EQ(Recorder::Log(), (Log{"disable a1", "destroy a1", "disable a2", "destroy a2",
+                                    "create b1", "enable b1", "sceneLoaded LevelB", "start b1"}));
     EXPECT_EQ(SceneTrace(), (Log{"LevelB requested", "LevelB loaded"}));
 
     EXPECT_EQ(Scenes().ActiveScene().Name(), "LevelB");
@@ -108,14 +109,16 @@ TEST_F(SceneManagerTest, LoadsRequestedTogetherCompleteInOrderEachInItsOwnFrame)
     EXPECT_EQ(done[1], std::make_pair(std::string("LevelA"), start + 2));
     EXPECT_EQ(Scenes().ActiveScene().Name(), "LevelA");
     EXPECT_EQ(world.GetEngine().SceneCount(), 1u);
-    EXPECT_EQ(Recorder::Log(), (Log{"create b1", "enable b1", "start b1", "disable b1", "destroy b1",
-                                    "create a1", "enable a1", "create a2", "enable a2", "start a1",
-                                    "start a2"}));
+    EXPECT_EQ(Recorder::Log(),
+              (Log{"create b1", "enable b1", "start b1", "disable b1", "destroy b1", "create a1",
+                   "enable a1", "create a2", "enable a2", "start a1", "start a2"}));
 }
 
 TEST_F(SceneManagerTest, FailedAsyncLoadFiresNothingAndKeepsTheScene) {
     ScratchRoot root("async");
-    root.Write("scenes/Broken.json", R"({"objects": [{"components": [{"type": "datatest::Recorder", "fields": {"label": 1}}]}]})");
+    root.Write(
+        "scenes/Broken.json",
+        R"({"objects": [{"components": [{"type": "datatest::Recorder", "fields": {"label": 1}}]}]})");
     Cache().Root(root.Path());
     ASSERT_NE(Scenes().LoadScene("LevelA"), nullptr) << Scenes().LastError();
     world.Step(1);
@@ -123,7 +126,8 @@ TEST_F(SceneManagerTest, FailedAsyncLoadFiresNothingAndKeepsTheScene) {
     trace_.clear();
     world.Log().Clear();
     int callbacks = 0;
-    Scenes().sceneLoaded.Subscribe(Callback<Scene&>::From([](Scene&) { Recorder::Log().push_back("sceneLoaded"); }));
+    Scenes().sceneLoaded.Subscribe(
+        Callback<Scene&>::From([](Scene&) { Recorder::Log().push_back("sceneLoaded"); }));
 
     Scenes().LoadSceneAsync("Broken", [&](Scene&) { ++callbacks; });
     Scenes().LoadSceneAsync("LevelB", [&](Scene&) { ++callbacks; });
@@ -131,7 +135,8 @@ TEST_F(SceneManagerTest, FailedAsyncLoadFiresNothingAndKeepsTheScene) {
 
     ASSERT_EQ(world.Log().Lines().size(), 1u);
     EXPECT_EQ(world.Log().Lines()[0].text,
-              "scenes/Broken.json: /objects/0/components/0/fields/label: expected a string, got the number 1");
+              "scenes/Broken.json: /objects/0/components/0/fields/label: expected a string, got "
+              "the number 1");
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(Recorder::Log().empty());
     EXPECT_EQ(Scenes().ActiveScene().Name(), "LevelA");
