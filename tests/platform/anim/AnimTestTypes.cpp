@@ -24,6 +24,11 @@ void animtest::Echo::Reflect(platform::Reflector<Echo>& r) {
     r.Method("Mark", &Echo::Mark);
 }
 
+void animtest::FakeCamera::Reflect(platform::Reflector<FakeCamera>& r) {
+    r.Field("fieldOfView", &FakeCamera::fieldOfView);
+}
+
+PLATFORM_REGISTER_TYPE(animtest::FakeCamera)
 PLATFORM_REGISTER_TYPE(animtest::TestMaterial)
 PLATFORM_REGISTER_TYPE(animtest::TestRenderer)
 PLATFORM_REGISTER_TYPE(animtest::Receiver)

@@ -43,4 +43,10 @@ class Echo : public platform::Component {
     void Mark(std::string what) { log.push_back("echo " + what); }
 };
 
+/// Stands for the rendering camera: the brain finds it by its reflected "fieldOfView".
+class FakeCamera : public platform::Component {
+    PLATFORM_OBJECT(FakeCamera, platform::Component)
+    float fieldOfView = 30.0f;
+};
+
 }  // namespace animtest

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Reflection.h"
+
+namespace platform {
+
+/// A named object a timeline refers to without owning it (the virtual camera of a shot);
+/// resolved by the player that plays the timeline.
+struct ExposedReference {
+    PLATFORM_STRUCT(ExposedReference)
+    std::string name;
+    Ref<Object> value;
+};
+
+}  // namespace platform
