@@ -35,13 +35,19 @@ class Animator : public Component {
 
     /// Sets a trigger; it stays set until a transition uses it (or ResetTrigger).
     void SetTrigger(std::string_view name);
+    /// Clears a trigger that no transition has used yet.
     void ResetTrigger(std::string_view name);
+    /// Sets a float parameter; a non-finite value logs an error and is ignored.
     void SetFloat(std::string_view name, float value);
     /// The value of a float parameter; 0 for unknown names.
     float GetFloat(std::string_view name);
+    /// Sets a bool parameter.
     void SetBool(std::string_view name, bool value);
+    /// The value of a bool parameter; false for unknown names.
     bool GetBool(std::string_view name);
+    /// Sets an int parameter.
     void SetInteger(std::string_view name, int value);
+    /// The value of an int parameter; 0 for unknown names.
     int GetInteger(std::string_view name);
     /// Whether the controller defines a parameter of this name.
     bool HasParameter(std::string_view name);

@@ -10,6 +10,7 @@ namespace platform {
 /// A test of one float, bool or int parameter that a transition needs to hold.
 struct AnimatorCondition {
     PLATFORM_STRUCT(AnimatorCondition)
+    /// The test made of the parameter.
     enum class Mode : int32_t {
         /// Bool parameter is true.
         IsTrue,
@@ -23,8 +24,11 @@ struct AnimatorCondition {
         Equals,
     };
 
+    /// Name of a float, bool or int parameter.
     std::string parameter;
+    /// The test made.
     Mode mode = Mode::IsTrue;
+    /// Compared with for Greater, Less and Equals.
     float threshold = 0.0f;
 };
 

@@ -17,7 +17,9 @@ namespace platform {
 class AnimatorController : public Asset {
     PLATFORM_OBJECT(AnimatorController, Asset)
 
+    /// Triggers, floats, bools and ints, by unique name.
     std::vector<AnimatorParameter> parameters;
+    /// States by unique name.
     std::vector<AnimatorState> states;
     /// Checked in order; the first that can be taken is.
     std::vector<AnimatorTransition> transitions;

@@ -10,9 +10,12 @@ namespace platform {
 /// A named parameter of an animator controller, with its starting value.
 struct AnimatorParameter {
     PLATFORM_STRUCT(AnimatorParameter)
+    /// What kind of value it holds.
     enum class Kind : int32_t { Trigger, Float, Bool, Int };
 
+    /// Unique within the controller.
     std::string name;
+    /// What kind of value it holds.
     Kind kind = Kind::Trigger;
     /// Starting value of a float parameter.
     float defaultFloat = 0.0f;

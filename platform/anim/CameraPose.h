@@ -7,8 +7,11 @@ namespace platform {
 
 /// Where a camera is, where it looks and how wide (vertical field of view in degrees).
 struct CameraPose {
+    /// World position.
     Vector3 position;
+    /// World rotation.
     Quaternion rotation;
+    /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
 
     /// From `a` toward `b` by `t` (unclamped): positions and fields of view linearly,

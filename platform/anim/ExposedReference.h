@@ -10,7 +10,9 @@ namespace platform {
 /// resolved by the player that plays the timeline.
 struct ExposedReference {
     PLATFORM_STRUCT(ExposedReference)
+    /// The name a timeline uses.
     std::string name;
+    /// The object it stands for (a virtual camera, or an object carrying one).
     Ref<Object> value;
 };
 

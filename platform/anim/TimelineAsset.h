@@ -17,12 +17,14 @@ class TimelineAsset : public Asset {
 
     /// Seconds; 0: up to the end of the last clip.
     float duration = 0.0f;
+    /// The tracks, each with its own output binding.
     std::vector<TimelineTrack> tracks;
 
     /// Seconds the timeline lasts (never negative).
     float Duration() const;
     /// Output bindings, one per track in track order.
     size_t OutputCount() const { return tracks.size(); }
+    /// The output binding of track `index` (empty when out of range).
     TimelineOutput Output(size_t index) const;
     /// Logs an error naming the timeline for clips with a negative start, a negative or
     /// non-finite length, and shot clips without a camera reference; returns whether all

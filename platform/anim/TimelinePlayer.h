@@ -26,6 +26,7 @@ class VirtualCamera;
 class TimelinePlayer : public Component {
     PLATFORM_OBJECT(TimelinePlayer, Component)
 
+    /// What happens when the playhead reaches the end.
     enum class WrapMode : int32_t {
         /// Stops at the end.
         None,
@@ -34,11 +35,14 @@ class TimelinePlayer : public Component {
         /// Starts over.
         Loop,
     };
+    /// Whether the playhead moves.
     enum class PlayState : int32_t { Stopped, Playing, Paused };
 
+    /// The timeline played.
     Ref<TimelineAsset> timeline;
     /// Starts playing in the component's first frame.
     bool playOnStart = false;
+    /// What happens at the end.
     WrapMode wrapMode = WrapMode::None;
     /// Advances by real time (unaffected by the time scale) instead of game time.
     bool unscaledTime = false;
@@ -55,10 +59,13 @@ class TimelinePlayer : public Component {
     /// Stops and rewinds: camera shots are released, activation tracks apply their
     /// post-playback state, then `stopped` is invoked. Nothing happens when stopped already.
     void Stop();
+    /// Holds the playhead where it is; shots and activations stay as they are.
     void Pause();
     /// Continues after Pause.
     void Resume();
+    /// Whether the playhead moves.
     PlayState State() const { return state_; }
+    /// True while playing (not paused or stopped).
     bool IsPlaying() const { return state_ == PlayState::Playing; }
     /// Seconds of the playhead.
     float Time() const { return time_; }

@@ -12,6 +12,7 @@ namespace platform {
 /// One track of a timeline: a name (its output's stream name), a kind and its clips.
 struct TimelineTrack {
     PLATFORM_STRUCT(TimelineTrack)
+    /// What a track drives.
     enum class Kind : int32_t {
         /// Drives an Animator (triggers and states at clip starts).
         Animation,
@@ -23,8 +24,11 @@ struct TimelineTrack {
     /// What an activation track leaves when the timeline stops.
     enum class PostPlayback : int32_t { LeaveAsIs, Active, Inactive, Revert };
 
+    /// Stream name of the track's output; need not be unique.
     std::string name;
+    /// What the track drives.
     Kind kind = Kind::Animation;
+    /// Its clips, in time order.
     std::vector<TimelineClip> clips;
     /// Activation tracks only.
     PostPlayback postPlayback = PostPlayback::LeaveAsIs;

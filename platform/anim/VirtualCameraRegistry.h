@@ -15,9 +15,11 @@ class VirtualCameraRegistry final : public EngineSystem {
 public:
     /// Called when a camera turns on; it becomes the newest.
     void Add(VirtualCamera& camera);
+    /// Called when a camera turns off.
     void Remove(VirtualCamera& camera);
     /// The live camera with the highest priority (ties: the newest), or null.
     VirtualCamera* Highest() const;
+    /// Cameras registered as live.
     size_t Count() const { return live_.size(); }
 
 private:

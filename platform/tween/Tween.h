@@ -19,7 +19,9 @@ namespace platform {
 /// is destroyed ends silently: no further setter call, no callback.
 class Tween {
 public:
+    /// A handle to no tween.
     Tween() = default;
+    /// The handle of a scheduled record (made by Tweens).
     explicit Tween(TweenSystem::Slot slot) : slot_(slot) {}
 
     /// The curve of every cycle (default Ease::OutQuad).
@@ -56,6 +58,7 @@ public:
     /// Stops the tween where it stands; no completion.
     void Kill();
 
+    /// The record it refers to.
     TweenSystem::Slot Slot() const { return slot_; }
 
 private:
