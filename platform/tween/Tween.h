@@ -31,7 +31,8 @@ public:
     /// error and is ignored.
     Tween& SetDelay(float seconds);
     /// Plays `count` cycles (-1: forever) of the given kind. 0 and 1 both mean one cycle;
-    /// other negative counts log an error and play one cycle.
+    /// other negative counts log an error and play one cycle. A tween of duration 0 that
+    /// loops forever plays one cycle.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     /// True: advances by unscaled real time (runs while the time scale is 0). Default false.
     Tween& SetUpdate(bool realTime);

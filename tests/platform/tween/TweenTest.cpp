@@ -318,6 +318,33 @@ TEST(TweenCallbacks, StartAndCompleteFrameTheValuesInOrder) {
                                                "complete at 4 ended"}));
 }
 
+TEST(TweenCallbacks, TakeEngineCallbacksAndSurviveBeingStoppedFromTheSetter) {
+    World world;
+    SceneObject& o = world.Create("o");
+    Probe p;
+    int calls = 0;
+    int* c = &calls;
+    // A bound callback is skipped once its target is gone, like any Callback.
+    Transform& listener = world.Create("listener").GetTransform();
+    TweenValue(o.GetTransform(), p, 1.0f, 0.0f).OnComplete(Callback<>::Bind(&listener, [c] {
+        ++*c;
+    }));
+    world.StepFrame(0.0);
+    EXPECT_EQ(calls, 1);
+    // A setter that stops its own tween on the final value: no completion.
+    Transform* t = &o.GetTransform();
+    Tweens::To(
+        t, [] { return 0.0f; },
+        [t](float v) {
+            if (v == 1.0f) Tweens::Kill(t);
+        },
+        1.0f, 0.25f)
+        .OnComplete([c] { ++*c; });
+    Advance(world, 0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 TEST(TweenCallbacks, CompletionCanChainTheNextTweenOnTheSameTarget) {
     World world;
     Transform& t = world.Create("swing").GetTransform();
@@ -350,7 +377,7 @@ TEST(TweenErrors, BadSettingsAreReportedAndReplaced) {
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "duration -1.000000 of a tween on 'bad'"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "delay -2.000000"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "loop count -7"));
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Warning, "loops forever with duration 0"));
+    EXPECT_EQ(world.Log().Count(LogLevel::Warning), 0u);  // endless at duration 0: once
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
