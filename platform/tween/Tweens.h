@@ -19,6 +19,7 @@ class Transform;
 /// before every call of the setter: once it is destroyed the tween ends silently. Accessors
 /// and callbacks are small trivially copyable callables (lambdas capturing pointers, Refs and
 /// plain values); what they capture must live as long as the target (or use SetLink).
+/// Tweens keep running while their target's object is inactive.
 class Tweens {
 public:
     /// Tweens the value behind `getter`/`setter` from its value when the tween starts (after

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/MathPrint.h"
 #include "platform/testing/World.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -270,6 +271,38 @@ TEST(CameraBrain, UnresolvedShotWarnsAndKeepsThePriorityCamera) {
     rig.d->Owner().SetActive(false);
     world.StepFrame(0.25);
     EXPECT_EQ(rig.brain->ActiveCamera(), rig.wide);
+}
+
+TEST(CameraBrain, PlayingAnimatorsTimelinesAndBlendsAllocateNothingPerFrame) {
+    World world;
+    Rig rig(world);
+    rig.timeline.tracks[0].clips.push_back(Shot(2, 100, "ShotA", 1.0f));
+    auto controller = DanceController();
+    AnimationClip loop;
+    loop.loop = true;
+    loop.length = 0.5f;
+    AnimationCurve spin;
+    spin.property = "localEulerAngles.y";
+    spin.keys = {{0, 0}, {0.5f, 90}};
+    loop.curves.push_back(spin);
+    AnimationEvent beat;
+    beat.time = 0.25f;
+    beat.function = "Mark";
+    beat.stringParameter = "beat";
+    loop.events.push_back(beat);
+    controller->states[0].clip = &loop;
+    Animator& dancer = world.Add<Animator>("dancer");
+    auto& receiver = dancer.Owner().AddComponent<animtest::Receiver>();
+    receiver.log.reserve(1000);
+    dancer.controller = controller.get();
+    rig.player->Play();
+    world.Step(10);
+
+    platform::testing::AllocCounter counter;
+    world.Step(240);  // shot changes, blends, clip loops and events
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(receiver.log.size(), 8u);  // a beat every half second for four seconds
+    EXPECT_EQ(rig.brain->ActiveCamera(), rig.a);
 }
 
 TEST(VirtualCamera, FollowsAndLooksAtTargets) {
