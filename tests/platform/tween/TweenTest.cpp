@@ -381,6 +381,40 @@ TEST(TweenErrors, BadSettingsAreReportedAndReplaced) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST(TweenValues, VectorsColoursAndRotationsThroughAccessors) {
+    World world;
+    SceneObject& o = world.Create("o");
+    struct Values {
+        Vector2 v2;
+        Color color = Color::Black();
+        Quaternion q;
+        double wide = 1.0;
+    } values;
+    Values* x = &values;
+    Transform* t = &o.GetTransform();
+    Tweens::To(
+        t, [x] { return x->v2; }, [x](Vector2 v) { x->v2 = v; }, {2, -4}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        t, [x] { return x->color; }, [x](const Color& c) { x->color = c; }, {1, 1, 1, 0}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        t, [x] { return x->q; }, [x](const Quaternion& q) { x->q = q; },
+        Quaternion::Euler(0, 90, 0), 1.0f)
+        .SetEase(Ease::Linear);
+    // An explicit value type: the getter's double is read as a float.
+    Tweens::To<float>(
+        t, [x] { return x->wide; }, [x](float v) { x->wide = v; }, 3.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    Advance(world, 0.5);
+    EXPECT_NEAR(values.v2.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(values.v2.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(values.color.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(values.color.a, 0.5f, 1e-5f);
+    EXPECT_NEAR(values.q.EulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_NEAR(values.wide, 2.0, 1e-5);
+}
+
 TEST(TweenErrors, AThrowingSetterStopsOnlyItsTween) {
     World world;
     SceneObject& o = world.Create("thrower");
