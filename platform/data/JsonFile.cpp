@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "platform/data/DataLimits.h"
+#include "platform/data/JsonShape.h"
 
 namespace platform {
 namespace {
-
-// Thrown from the parser callback to stop at once: returning false would only discard the
-// value while the parser keeps walking (and stacking) the rest of a deep document.
-struct LimitExceeded {
-    std::string what;
-};
 
 std::string TrimLibraryPrefix(std::string message) {
     // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
@@ -35,34 +30,11 @@ DataResult<Json> JsonFile::Parse(std::string_view text, const std::string& displ
     if (text.size() > data_limits::kMaxFileBytes) {
         return DataError{displayName, "", "file is larger than the limit of 16 MiB"};
     }
-    // counts[d]: elements seen so far in the open container at depth d.
-    std::vector<size_t> counts(1, 0);
-    auto limits = [&counts](int depth, Json::parse_event_t event, Json&) {
-        const auto d = static_cast<size_t>(depth);
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                if (depth >= kMaxDepth) {
-                    throw LimitExceeded{"nesting is deeper than the limit of " +
-                                        std::to_string(kMaxDepth) + " levels"};
-                }
-                if (d > 0 && ++counts[d] > kMaxElements) break;
-                counts.resize(d + 2);
-                counts[d + 1] = 0;
-                return true;
-            case Json::parse_event_t::value:
-                if (d > 0 && d < counts.size() && ++counts[d] > kMaxElements) break;
-                return true;
-            default:
-                return true;
-        }
-        throw LimitExceeded{"an array or object has more than the limit of " +
-                            std::to_string(kMaxElements) + " elements"};
-    };
+    if (auto wrong = CheckJsonShape(text, kMaxDepth, kMaxElements)) {
+        return DataError{displayName, "", *wrong};
+    }
     try {
-        return Json::parse(text.begin(), text.end(), limits);
-    } catch (const LimitExceeded& e) {
-        return DataError{displayName, "", e.what};
+        return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
         return DataError{displayName, "", "not valid JSON: " + TrimLibraryPrefix(e.what())};
     }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonShape.h"
+
 namespace platform {
 namespace {
 
@@ -13,33 +15,6 @@ using json = nlohmann::json;
 
 // Valid scripts nest two levels; anything deeper is refused before it is built.
 constexpr int kMaxDepth = 4;
-
-// Whether arrays and objects nest deeper than `limit`, by a scan that skips strings the way
-// the JSON lexer does. Cheaper than the library's parser callback, whose bookkeeping grows
-// quadratically with long arrays of objects.
-bool NestsDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
 
 std::string Shown(const json& v) {
     std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -75,8 +50,7 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
                     std::to_string(kMaxFileBytes));
     }
 
-    if (NestsDeeperThan(text, kMaxDepth))
-        return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (auto wrong = CheckJsonShape(text, kMaxDepth, kMaxEvents + 1)) return fail(*wrong);
     json doc;
     try {
         doc = json::parse(text);

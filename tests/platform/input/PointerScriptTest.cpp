@@ -146,9 +146,9 @@ TEST(PointerScript, BadEntriesGiveOneErrorWithTheirIndex) {
         {R"([{"t": 0, "pointer": "up", "x": 5}])",
          "script.json: entry 0: \"y\" must be a number of pixels from 0 to 1920 (it is missing)"},
         {"[" + std::string(100000, '[') + std::string(100000, ']') + "]",
-         "script.json: nesting deeper than 4 levels"},
+         "script.json: nesting is deeper than the limit of 4 levels"},
         {R"([{"t": 0, "pointer": [[[[1]]]], "x": 1, "y": 1}])",
-         "script.json: nesting deeper than 4 levels"},
+         "script.json: nesting is deeper than the limit of 4 levels"},
         // Brackets inside strings are text, not nesting.
         {R"([{"t": 0, "pointer": "\"[[[[[{{{{", "x": 1, "y": 1}])",
          "script.json: entry 0: \"pointer\" must be \"down\", \"move\" or \"up\" (got "
