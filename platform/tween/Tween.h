@@ -19,7 +19,9 @@ namespace platform {
 /// is destroyed ends silently: no further setter call, no callback.
 class Tween {
 public:
+    /// A handle to no tween.
     Tween() = default;
+    /// The handle of a scheduled record (made by Tweens).
     explicit Tween(TweenSystem::Slot slot) : slot_(slot) {}
 
     /// The curve of every cycle (default Ease::OutQuad).
@@ -29,7 +31,8 @@ public:
     /// error and is ignored.
     Tween& SetDelay(float seconds);
     /// Plays `count` cycles (-1: forever) of the given kind. 0 and 1 both mean one cycle;
-    /// other negative counts log an error and play one cycle.
+    /// other negative counts log an error and play one cycle. A tween of duration 0 that
+    /// loops forever plays one cycle.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     /// True: advances by unscaled real time (runs while the time scale is 0). Default false.
     Tween& SetUpdate(bool realTime);
@@ -56,6 +59,7 @@ public:
     /// Stops the tween where it stands; no completion.
     void Kill();
 
+    /// The record it refers to.
     TweenSystem::Slot Slot() const { return slot_; }
 
 private:

@@ -357,11 +357,8 @@ bool TweenSystem::Begin(size_t index) {
             Pack((Unpack(h.from) * Unpack(h.to)).Normalized(), h.to);
         }
     }
-    if (h.duration <= 0.0f && h.loopsLeft < 0) {
-        Console::Warning("Tweens: a tween on " + Describe(h.target) +
-                         " loops forever with duration 0; it plays once");
-        h.loopsLeft = 1;
-    }
+    // Endless cycles of no length (a slide over a zero offset) would never end: one will do.
+    if (h.duration <= 0.0f && h.loopsLeft < 0) h.loopsLeft = 1;
     if (!c.onStart) return true;
     const detail::TweenCallFn call = c.onStart;
     auto capture = c.onStartCapture;
@@ -376,15 +373,20 @@ bool TweenSystem::Begin(size_t index) {
 }
 
 void TweenSystem::Finish(size_t index) {
-    TweenHot& h = hot_[index];
-    const float* end = (h.flags & detail::kTweenReversed) ? h.from : h.to;
-    detail::TweenFloats value;
-    std::copy(end, end + 4, value.v);
-    h.set(&h.setCapture, value);
+    const uint32_t generation = cold_[index].generation;
+    const ObjectId target = hot_[index].target;
+    {
+        TweenHot& h = hot_[index];
+        const float* end = (h.flags & detail::kTweenReversed) ? h.from : h.to;
+        detail::TweenFloats value;
+        std::copy(end, end + 4, value.v);
+        h.set(&h.setCapture, value);
+    }
+    // The setter may have stopped this tween (or grown the pool).
+    if (cold_[index].generation != generation || hot_[index].state == TweenState::Free) return;
     TweenCold& c = cold_[index];
     const detail::TweenCallFn call = c.onComplete;
     auto capture = c.onCompleteCapture;
-    const ObjectId target = h.target;
     // Released before the callback, which may start a new tween in this very slot.
     Release(index);
     if (call) Call(call, &capture, target, "completion");

@@ -20,10 +20,13 @@ class TweenSystem final : public EngineSystem {
 public:
     /// Index and generation of one record; generation 0 is none.
     struct Slot {
+        /// Position in the pool.
         uint32_t index = 0;
+        /// Generation of the record when the tween was made.
         uint32_t generation = 0;
     };
 
+    /// Made by the engine on first use; one per engine.
     TweenSystem();
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
@@ -39,7 +42,9 @@ public:
     Slot Create(ObjectId target, TweenValueKind kind, const float* endValue, float duration);
     /// The record of a live tween, or null when it has ended or the slot is stale.
     detail::TweenHot* Hot(Slot slot);
+    /// The rarely touched part of a live tween's record, or null.
     detail::TweenCold* Cold(Slot slot);
+    /// The per-frame part of a live tween's record, or null.
     const detail::TweenHot* Hot(Slot slot) const;
 
     /// Ends one tween where it stands; no completion.
@@ -58,7 +63,9 @@ public:
     /// Grows the pool to at least `count` records now, so later starts never allocate.
     void Reserve(size_t count);
 
+    /// Advances every tween by one frame (see the class comment).
     void Update() override;
+    /// Ends every tween without callbacks before the engine destroys its scenes.
     void Shutdown() override;
 
 private:

@@ -19,7 +19,8 @@ enum class TweenValueKind : uint8_t {
     Rotation,
 };
 
-/// Packs the value types a tween can drive into four floats and back.
+/// Packs the value types a tween can drive into four floats and back: kKind says how to
+/// interpolate, Pack writes four floats (unused ones 0), Unpack reads them back.
 template <class T>
 struct TweenValue {
     static_assert(sizeof(T) == 0,

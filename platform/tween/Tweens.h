@@ -14,18 +14,28 @@ namespace platform {
 
 class Transform;
 
+namespace detail {
+/// Placeholder for "the type the getter returns".
+struct TweenDeduce {};
+template <class T, class Get>
+using TweenValueOf = std::conditional_t<std::is_same_v<T, TweenDeduce>,
+                                        std::remove_cvref_t<std::invoke_result_t<const Get&>>, T>;
+}  // namespace detail
+
 /// Tweens of the running engine. Any float, Vector2/3/4, Color or Quaternion reached through
 /// a getter and a setter can be tweened; shortcuts cover transforms. The target is checked
 /// before every call of the setter: once it is destroyed the tween ends silently. Accessors
 /// and callbacks are small trivially copyable callables (lambdas capturing pointers, Refs and
 /// plain values); what they capture must live as long as the target (or use SetLink).
+/// Tweens keep running while their target's object is inactive.
 class Tweens {
 public:
     /// Tweens the value behind `getter`/`setter` from its value when the tween starts (after
     /// any delay) to `endValue` over `duration` seconds (0: completes in the next tween pass).
-    template <class Get, class Set, class T = std::remove_cvref_t<std::invoke_result_t<Get&>>>
+    /// The value type is the getter's result unless given: `Tweens::To<float>(...)`.
+    template <class T = detail::TweenDeduce, class Get, class Set>
     static Tween To(Ref<Object> target, const Get& getter, const Set& setter,
-                    const std::type_identity_t<T>& endValue, float duration);
+                    const detail::TweenValueOf<T, Get>& endValue, float duration);
 
     /// World position to `position`.
     static Tween Move(Transform& transform, const Vector3& position, float duration);
@@ -78,14 +88,15 @@ TweenSystem::Slot Tweens::Start(Ref<Object> target, const Set& setter, const T& 
     return slot;
 }
 
-template <class Get, class Set, class T>
+template <class T, class Get, class Set>
 Tween Tweens::To(Ref<Object> target, const Get& getter, const Set& setter,
-                 const std::type_identity_t<T>& endValue, float duration) {
-    const TweenSystem::Slot slot = Start<T>(target, setter, endValue, duration);
+                 const detail::TweenValueOf<T, Get>& endValue, float duration) {
+    using V = detail::TweenValueOf<T, Get>;
+    const TweenSystem::Slot slot = Start<V>(target, setter, endValue, duration);
     detail::TweenCold& c = *TweenSystem::Get().Cold(slot);
     detail::StoreInline(c.getCapture, getter);
     c.get = [](void* capture, float* out) {
-        TweenValue<T>::Pack((*static_cast<const Get*>(capture))(), out);
+        TweenValue<V>::Pack(V((*static_cast<const Get*>(capture))()), out);
     };
     return Tween(slot);
 }

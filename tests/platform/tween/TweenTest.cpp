@@ -318,6 +318,33 @@ TEST(TweenCallbacks, StartAndCompleteFrameTheValuesInOrder) {
                                                "complete at 4 ended"}));
 }
 
+TEST(TweenCallbacks, TakeEngineCallbacksAndSurviveBeingStoppedFromTheSetter) {
+    World world;
+    SceneObject& o = world.Create("o");
+    Probe p;
+    int calls = 0;
+    int* c = &calls;
+    // A bound callback is skipped once its target is gone, like any Callback.
+    Transform& listener = world.Create("listener").GetTransform();
+    TweenValue(o.GetTransform(), p, 1.0f, 0.0f).OnComplete(Callback<>::Bind(&listener, [c] {
+        ++*c;
+    }));
+    world.StepFrame(0.0);
+    EXPECT_EQ(calls, 1);
+    // A setter that stops its own tween on the final value: no completion.
+    Transform* t = &o.GetTransform();
+    Tweens::To(
+        t, [] { return 0.0f; },
+        [t](float v) {
+            if (v == 1.0f) Tweens::Kill(t);
+        },
+        1.0f, 0.25f)
+        .OnComplete([c] { ++*c; });
+    Advance(world, 0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 TEST(TweenCallbacks, CompletionCanChainTheNextTweenOnTheSameTarget) {
     World world;
     Transform& t = world.Create("swing").GetTransform();
@@ -350,8 +377,42 @@ TEST(TweenErrors, BadSettingsAreReportedAndReplaced) {
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "duration -1.000000 of a tween on 'bad'"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "delay -2.000000"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "loop count -7"));
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Warning, "loops forever with duration 0"));
+    EXPECT_EQ(world.Log().Count(LogLevel::Warning), 0u);  // endless at duration 0: once
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+TEST(TweenValues, VectorsColoursAndRotationsThroughAccessors) {
+    World world;
+    SceneObject& o = world.Create("o");
+    struct Values {
+        Vector2 v2;
+        Color color = Color::Black();
+        Quaternion q;
+        double wide = 1.0;
+    } values;
+    Values* x = &values;
+    Transform* t = &o.GetTransform();
+    Tweens::To(
+        t, [x] { return x->v2; }, [x](Vector2 v) { x->v2 = v; }, {2, -4}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        t, [x] { return x->color; }, [x](const Color& c) { x->color = c; }, {1, 1, 1, 0}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        t, [x] { return x->q; }, [x](const Quaternion& q) { x->q = q; },
+        Quaternion::Euler(0, 90, 0), 1.0f)
+        .SetEase(Ease::Linear);
+    // An explicit value type: the getter's double is read as a float.
+    Tweens::To<float>(
+        t, [x] { return x->wide; }, [x](float v) { x->wide = v; }, 3.0f, 1.0f)
+        .SetEase(Ease::Linear);
+    Advance(world, 0.5);
+    EXPECT_NEAR(values.v2.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(values.v2.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(values.color.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(values.color.a, 0.5f, 1e-5f);
+    EXPECT_NEAR(values.q.EulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_NEAR(values.wide, 2.0, 1e-5);
 }
 
 TEST(TweenErrors, AThrowingSetterStopsOnlyItsTween) {
