@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
-#include "platform/math/Ray.h"
+#include "platform/physics/Ray.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
