@@ -34,7 +34,9 @@ public:
     void Resize(int width, int height);
     /// Which backend was used ("egl-surfaceless", "sdl-offscreen").
     const char* Kind() const;
+    /// The engine's render system it attached.
     RenderSystem& Renderer() const { return *renderer_; }
+    /// The off-screen context.
     GraphicsContext& Context() const { return *context_; }
 
 private:

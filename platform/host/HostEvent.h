@@ -12,8 +12,9 @@ struct HostEvent {
     Kind kind = Kind::None;
     /// For Pointer: the primary pointer's change (pixels, origin bottom-left, y up).
     PointerEvent pointer;
-    /// For Resize: the new drawable size in pixels.
+    /// For Resize: the new window size.
     int width = 0;
+    /// For Resize: the new window height.
     int height = 0;
 };
 

@@ -19,6 +19,7 @@ public:
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
     /// The engine meaning of `event` (Kind::None when it has none).
     HostEvent Translate(const SDL_Event& event);
+    /// Whether the last pause event was a pause (not a resume).
     bool Paused() const { return paused_; }
 
 private:

@@ -24,6 +24,7 @@ public:
     bool HasDefaultFramebuffer() const override { return false; }
     void Present() override {}
     const char* Kind() const override { return "sdl-offscreen"; }
+    /// Changes the off-screen size (next frame).
     void Resize(int width, int height);
 
 private:

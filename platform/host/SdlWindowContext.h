@@ -27,6 +27,7 @@ public:
 
     /// Re-reads the window and drawable sizes (after a resize event).
     void RefreshSize();
+    /// Window size in screen coordinates (pointer events come in these).
     int WindowWidth() const { return windowW_; }
     int WindowHeight() const { return windowH_; }
     SDL_Window* Window() const { return window_; }

@@ -22,6 +22,7 @@ class UIImage;
 /// source. Keeps its scratch storage between frames.
 class UIPainter {
 public:
+    /// Draws with these atlases (the render system's); both must outlive the painter.
     UIPainter(FontAtlas& font, SpriteAtlas& sprites);
 
     /// Fills `out` with this frame's UI (screen pixels, origin bottom-left).
@@ -30,14 +31,18 @@ public:
     /// The four screen corners of a graphic (bottom-left, top-left, top-right,
     /// bottom-right) and the local pixel basis the painter lays it out in.
     struct Frame {
+        /// Bottom-left corner on the screen.
         Vector2 origin;
+        /// One local pixel along the rect's x and y axes, in screen pixels.
         Vector2 ex;
         Vector2 ey;
+        /// Size in screen pixels.
         float width = 0;
         float height = 0;
         /// Screen pixels per canvas unit along x and y.
         float unitsX = 1;
         float unitsY = 1;
+        /// Screen point of local pixel (x, y).
         Vector2 At(float x, float y) const { return origin + ex * x + ey * y; }
     };
 

@@ -24,7 +24,9 @@ public:
     struct Options {
         /// Window size in screen coordinates.
         int width = 540;
+        /// Window height in screen coordinates.
         int height = 960;
+        /// Window title.
         std::string title = "Crew Runner";
         /// Wait for the display's refresh on every frame.
         bool vsync = true;
@@ -49,7 +51,9 @@ public:
     bool QuitRequested() const { return quit_; }
     /// Writes the last frame as PNG; false and an error line on failure.
     bool Screenshot(const std::string& path);
+    /// The engine's render system it attached.
     RenderSystem& Renderer() const { return *renderer_; }
+    /// The window and its context.
     SdlWindowContext& Context() const { return *context_; }
 
 private:

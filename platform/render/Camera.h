@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
-#include "platform/physics/Ray.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Ray.h"
 
 namespace platform {
 

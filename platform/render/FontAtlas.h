@@ -17,8 +17,11 @@ public:
 
     /// Where a glyph sits in the atlas and around the pen (y up, pixels at BakeSize()).
     struct Glyph {
+        /// Atlas rectangle.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        /// Picture rectangle relative to the pen on the baseline.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        /// Pen movement to the next glyph.
         float advance = 0;
         /// Whether it has a picture (a space has none).
         bool visible = false;
@@ -48,10 +51,12 @@ public:
     /// Baseline-to-baseline distance.
     float LineHeight(Face face) const;
 
+    /// Atlas size in texels.
     int Width() const { return size_; }
     int Height() const { return size_; }
     /// One byte per texel, rows bottom to top; 128 on an outline.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
     /// so a GPU copy can take just those.

@@ -11,6 +11,7 @@ public:
     virtual bool MakeCurrent() = 0;
     /// Size in pixels of what is presented (the window's drawable, or the off-screen size).
     virtual int DrawableWidth() const = 0;
+    /// Height in pixels of what is presented.
     virtual int DrawableHeight() const = 0;
     /// Whether framebuffer 0 is shown somewhere (a window) and must receive the frame.
     virtual bool HasDefaultFramebuffer() const = 0;

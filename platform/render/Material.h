@@ -34,6 +34,7 @@ class Material final : public Asset {
     /// Textures set on this material.
     std::vector<MaterialTextureProperty> textures;
 
+    /// A "Lit" material with no properties set.
     Material() = default;
     /// A material of the named shader; an unknown name logs an error and draws as "Lit".
     explicit Material(std::string shaderName, std::string name = {});
@@ -57,13 +58,16 @@ class Material final : public Asset {
     void SetColor(const Color& value) { SetColor("_Color", value); }
     /// A named colour: the material's, else the shader's default, else white.
     Color GetColor(std::string_view property) const;
+    /// Sets (or adds) a named colour.
     void SetColor(std::string_view property, const Color& value);
     /// A named number: the material's, else the shader's default, else 0.
     float GetFloat(std::string_view property) const;
+    /// Sets (or adds) a named number.
     void SetFloat(std::string_view property, float value);
     /// A named texture, or null when neither the material nor a built-in default gives one
     /// (the GPU side then uses the shader's built-in default).
     Texture* GetTexture(std::string_view property) const;
+    /// Sets (or adds) a named texture; null clears it to the shader's default.
     void SetTexture(std::string_view property, Texture* value);
 
     /// How this material blends as it stands now (an opaque shader fades with "_Color" alpha).
@@ -76,6 +80,7 @@ class Material final : public Asset {
     /// ("_Color", or "_Tint" for decals).
     uint64_t BatchKey() const;
 
+    /// Reports an unknown shader name from data.
     void OnLoaded() override;
 
 private:

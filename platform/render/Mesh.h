@@ -35,6 +35,7 @@ class Mesh final : public Asset {
     /// Triangle list into the vertex arrays.
     std::vector<uint32_t> indices;
 
+    /// An empty mesh.
     Mesh() = default;
 
     /// Rebuilds the arrays from primitive/size/segments (NONE: leaves them as they are).
@@ -49,6 +50,7 @@ class Mesh final : public Asset {
     /// Number of triangles.
     size_t TriangleCount() const { return indices.size() / 3; }
 
+    /// Builds the primitive, or checks the arrays given by data.
     void OnLoaded() override;
 
 private:

@@ -74,6 +74,7 @@ class ParticleEffect final : public Component {
 
     /// The start colour as a constant: particles emitted from now on carry it.
     Color StartColor() const { return startColor; }
+    /// Sets the start colour; live particles keep theirs.
     void StartColor(const Color& value) { startColor = value; }
 
     /// Advances the simulation by `seconds` (the engine calls it every frame).

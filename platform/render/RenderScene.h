@@ -31,6 +31,7 @@ public:
     /// Enabled particle effects.
     const std::vector<ParticleEffect*>& ParticleEffects() const { return particles_; }
 
+    /// Registration, called by the components from OnEnable and OnDisable.
     void Add(Camera& c) { cameras_.push_back(&c); }
     void Remove(Camera& c) { Erase(cameras_, &c); }
     void Add(Renderer& r) { renderers_.push_back(&r); }

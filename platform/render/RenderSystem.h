@@ -40,7 +40,9 @@ public:
     bool Attach(GraphicsContext& context);
     /// Frees the GPU objects and stops drawing (the context must still be alive).
     void Detach();
+    /// Whether a context is attached (frames are drawn).
     bool IsAttached() const { return context_ != nullptr; }
+    /// The attached context, or null.
     GraphicsContext* Context() const { return context_; }
 
     /// Whether EndFrame draws by itself (true by default).
@@ -63,7 +65,9 @@ public:
     /// The UI sprite atlas, made on first use (sprites are drawn as images need them).
     SpriteAtlas& Sprites();
 
+    /// Draws the frame when attached and drawing by itself.
     void EndFrame() override;
+    /// Nothing to do: the host detaches before the engine goes.
     void Shutdown() override;
 
 private:

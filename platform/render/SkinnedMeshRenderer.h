@@ -9,6 +9,7 @@ namespace platform {
 class SkinnedMeshRenderer final : public Renderer {
     PLATFORM_OBJECT(SkinnedMeshRenderer, Renderer)
 
+    /// Characters cast a blob shadow of 0.45 units unless told otherwise.
     SkinnedMeshRenderer() { blobShadowRadius = 0.45f; }
 };
 

@@ -19,7 +19,9 @@ class SpriteAtlas {
 public:
     /// A sprite's place in the atlas, its size and its nine-slice borders (pixels).
     struct Sprite {
+        /// Atlas rectangle.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        /// Size in atlas pixels.
         int width = 0;
         int height = 0;
         /// Left, bottom, right, top borders kept unstretched when sliced.
@@ -34,10 +36,12 @@ public:
     /// Every name Find knows.
     static const std::vector<std::string_view>& Names();
 
+    /// Atlas size in texels.
     int Width() const { return size_; }
     int Height() const { return size_; }
     /// RGBA8 texels, rows bottom to top; straight (not premultiplied) alpha.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
     /// so a GPU copy can take just those.

@@ -25,6 +25,7 @@ class Texture final : public Asset {
     /// How texels are interpolated.
     FilterMode filterMode = FilterMode::BILINEAR;
 
+    /// No pixels yet.
     Texture() = default;
     /// A texture of `source`, loaded at once (errors are logged).
     explicit Texture(std::string sourceName);
@@ -50,6 +51,7 @@ class Texture final : public Asset {
     /// Names of the generated built-ins, for "builtin:<name>".
     static const std::vector<std::string_view>& BuiltinNames();
 
+    /// Loads `source` when data gave one.
     void OnLoaded() override;
 
 private:

@@ -16,15 +16,21 @@ public:
     enum class Source : int32_t { Sprite = 0, Glyph = 1 };
 
     struct Vertex {
+        /// Screen pixels, origin bottom-left.
         float x = 0.0f;
         float y = 0.0f;
+        /// Atlas coordinates.
         float u = 0.0f;
         float v = 0.0f;
+        /// Source as a number (0 sprite, 1 glyph).
         float mode = 0.0f;
+        /// Multiplies what is sampled.
         Color color;
     };
 
+    /// Vertices of every quad and fan.
     std::vector<Vertex> vertices;
+    /// Triangle list into `vertices`.
     std::vector<uint32_t> indices;
 
     /// A quad from four corners (bottom-left, bottom-right, top-right, top-left) with their
@@ -37,10 +43,12 @@ public:
     /// A fan of triangles around `centre` through `rim` points (radial fills).
     void AddFan(const Vector2& centre, const Vector2& centreUv, const Vector2* rim,
                 const Vector2* rimUv, int count, const Color& color);
+    /// Empties the lists, keeping their storage.
     void Clear() {
         vertices.clear();
         indices.clear();
     }
+    /// Whether nothing is to be drawn.
     bool Empty() const { return indices.empty(); }
 };
 

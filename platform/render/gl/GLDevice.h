@@ -54,9 +54,12 @@ public:
     void DrawUI(const UIDrawList& ui);
     /// The pixels of one UI atlas and the rows that changed since it was last handed over.
     struct AtlasImage {
+        /// Size in texels.
         int width = 0;
         int height = 0;
+        /// Rows bottom to top.
         const uint8_t* pixels = nullptr;
+        /// Changed rows [dirtyBegin, dirtyEnd).
         int dirtyBegin = 0;
         int dirtyEnd = 0;
     };

@@ -11,6 +11,7 @@ class GLFrameTarget {
 public:
     /// (Re)creates the attachments at this size; false when the driver refuses them.
     bool Resize(int width, int height);
+    /// Frees the attachments (the context must be current).
     void Release();
 
     /// Colour and depth.
@@ -21,6 +22,7 @@ public:
     GLuint ColourTexture() const { return colour_; }
     /// The scene depth (24-bit, nearest filtering).
     GLuint DepthTexture() const { return depth_; }
+    /// Current size in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
 

@@ -14,6 +14,7 @@ class Mesh;
 /// meshes that no longer exist are freed by Sweep().
 class GLMeshCache {
 public:
+    /// One uploaded mesh: its vertex array, buffers, index count and the versions seen.
     struct Entry {
         GLuint vao = 0;
         GLuint vertices = 0;
@@ -29,6 +30,7 @@ public:
     void Sweep();
     /// Frees everything (the context must be current).
     void Release();
+    /// Meshes held.
     size_t Size() const { return entries_.size(); }
 
 private:

@@ -22,6 +22,7 @@ public:
     GLuint Get(const Texture* texture, std::string_view fallback);
     /// A generated built-in by name ("white" for unknown names).
     GLuint Builtin(std::string_view name);
+    /// Frees the copies of destroyed textures.
     void Sweep();
     /// Frees everything (the context must be current).
     void Release();
