@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -38,11 +41,52 @@ namespace {
 
 using namespace platform;
 
-// Needs a display (run under xvfb-run); skipped where there is none.
-TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        GTEST_SKIP() << "no display: run under xvfb-run to open a window";
+// Without a display, a private Xvfb is started for the test (when installed) and stopped
+// after it, so the window host is exercised on machines with no screen too.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+            ok_ = true;
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        close(fds[0]);
+        if (n <= 0) return;
+        display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+        setenv("DISPLAY", display_.c_str(), 1);
+        ok_ = true;
     }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            unsetenv("DISPLAY");
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    bool ok_ = false;
+};
+
+TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
+    PrivateDisplay display;
+    if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
     platform::testing::World world;
     WindowHost::Options options;
     options.hidden = false;
