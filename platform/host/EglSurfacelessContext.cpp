@@ -43,14 +43,13 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, 
         error = EglError("cannot initialise the surfaceless EGL display");
         return nullptr;
     }
+    // On failure the display is left initialised, as after a success (see the destructor).
     auto fail = [&](const char* what) {
         error = EglError(what);
-        eglTerminate(display);
         return nullptr;
     };
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         error = "EGL display cannot make a context current without a surface";
-        eglTerminate(display);
         return nullptr;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
@@ -82,10 +81,12 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, 
 }
 
 EglSurfacelessContext::~EglSurfacelessContext() {
+    // The display stays initialised: it is one per process and shared by every context made
+    // on it, so terminating it would pull the driver from under any other context, and the
+    // next context starts faster with the driver still loaded.
     if (display_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
     }
 }
 
