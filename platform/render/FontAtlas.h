@@ -63,6 +63,8 @@ public:
     int DirtyBegin() const { return dirtyBegin_; }
     int DirtyEnd() const { return dirtyEnd_; }
     void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+    /// Rows [0, UsedRows()) hold everything placed so far (the atlas fills bottom-up).
+    int UsedRows() const { return penY_ + rowHeight_ + 1 < size_ ? penY_ + rowHeight_ + 1 : size_; }
 
     /// Decodes one UTF-8 code point at `i` and advances past it; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);

@@ -96,8 +96,8 @@ bool RenderSystem::RenderFrame() {
         FontAtlas& f = Fonts();
         SpriteAtlas& s = Sprites();
         device_->SetUIAtlases(
-            {s.Width(), s.Height(), s.Pixels().data(), s.DirtyBegin(), s.DirtyEnd()},
-            {f.Width(), f.Height(), f.Pixels().data(), f.DirtyBegin(), f.DirtyEnd()});
+            {s.Width(), s.Height(), s.Pixels().data(), s.DirtyBegin(), s.DirtyEnd(), s.UsedRows()},
+            {f.Width(), f.Height(), f.Pixels().data(), f.DirtyBegin(), f.DirtyEnd(), f.UsedRows()});
         s.ClearDirty();
         f.ClearDirty();
     }

@@ -48,6 +48,8 @@ public:
     int DirtyBegin() const { return dirtyBegin_; }
     int DirtyEnd() const { return dirtyEnd_; }
     void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+    /// Rows [0, UsedRows()) hold everything placed so far (the atlas fills bottom-up).
+    int UsedRows() const { return penY_ + rowHeight_ + 2 < size_ ? penY_ + rowHeight_ + 2 : size_; }
 
 private:
     // Lets lookups by string_view skip building a std::string every frame.

@@ -478,8 +478,9 @@ void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Rows above the used ones are written whole once something lands there.
             y0 = 0;
-            y1 = img.height;
+            y1 = std::min(img.height, img.usedRows);
         }
         if (y1 <= y0) return;
         glBindTexture(GL_TEXTURE_2D, id);

@@ -62,6 +62,8 @@ public:
         /// Changed rows [dirtyBegin, dirtyEnd).
         int dirtyBegin = 0;
         int dirtyEnd = 0;
+        /// Rows [0, usedRows) hold everything drawn so far.
+        int usedRows = 0;
     };
     /// Brings the UI's sprite (RGBA) and glyph (one byte per texel) textures up to date,
     /// copying only the changed rows once a texture exists.

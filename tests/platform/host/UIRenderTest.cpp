@@ -93,6 +93,21 @@ TEST(UIRender, PanelAndTextAreDrawnOverTheScene) {
     EXPECT_GT(blue, total / 4);
     const FrameStats& stats = host->Renderer().LastFrameStats();
     EXPECT_LE(stats.drawCalls, 3u) << "floor, then the whole UI in one call";
+
+    // A new host (a new context) gets the glyphs and sprites drawn so far uploaded again.
+    host.reset();
+    host = HeadlessHost::Create(world.GetEngine(), 270, 480, error);
+    ASSERT_NE(host, nullptr) << error;
+    world.Step(1);
+    ASSERT_TRUE(host->Renderer().ReadPixels(px, w, h));
+    int whiteAgain = 0;
+    for (int y = 240; y < 290; ++y) {
+        for (int x = 135 - 87; x < 135 + 87; ++x) {
+            const uint8_t* p = at(x, y);
+            if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++whiteAgain;
+        }
+    }
+    EXPECT_EQ(whiteAgain, white);
 }
 
 }  // namespace
