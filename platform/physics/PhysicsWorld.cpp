@@ -485,7 +485,8 @@ void PhysicsWorld::SyncBody(BodyBackend& b) {
     } else if (settingsChanged) {
         ApplyBodySettings(b);
     }
-    if (!b.valid || body.GetTransform().Version() != b.version) TeleportBody(b);
+    // A body taken out for a bad pose comes back only when code moves it.
+    if (body.GetTransform().Version() != b.version || (!b.valid && !b.reported)) TeleportBody(b);
     if (!Same(body.velocity, b.velocity)) {
         b.rigid.setLinearVelocity(ToBt(body.velocity));
         b.velocity = body.velocity;
@@ -522,6 +523,9 @@ void PhysicsWorld::WriteBack() {
             !std::isfinite(q.w())) {
             RemoveRigid(*b);
             b->valid = false;
+            r.setLinearVelocity(btVector3(0, 0, 0));
+            r.setAngularVelocity(btVector3(0, 0, 0));
+            r.clearForces();
             body.velocity = b->velocity = Vector3::Zero();
             body.angularVelocity = b->angularVelocity = Vector3::Zero();
             b->version = body.GetTransform().Version();
