@@ -202,10 +202,13 @@ TEST_F(TriggerTest, AHookDestroyingItsPartnerStopsEveryLaterCall) {
     trap.AddComponent<Crusher>();
     CapsuleCollider& victim = Walker("Victim", {0, 0, 0});
     victim.Owner().AddComponent<Recorder>();  // a second listener on the victim
+    const bool trapFirst = CalledFirst(volume, victim);
+    const Ref<SceneObject> victimObject(victim.Owner());
     Steps(world_, 1);
     const Lines lines = Take();
+    EXPECT_FALSE(victimObject);
     // Whoever is called first, the victim never hears of the trap after it is gone.
-    if (CalledFirst(volume, victim)) {
+    if (trapFirst) {
         EXPECT_EQ(lines, Lines{"Trap crushes Victim"});
     } else {
         EXPECT_EQ(lines, (Lines{"Victim enter Trap", "Victim enter Trap", "Trap crushes Victim"}));
