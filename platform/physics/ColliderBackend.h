@@ -32,6 +32,8 @@ struct ColliderBackend {
     bool reported = false;
     /// Added to the Bullet world as a standalone object.
     bool inBullet = false;
+    /// Slot in the query index, or -1 while out of it.
+    int32_t querySlot = -1;
 
     // Values as of the last sync.
     uint32_t version = 0;

@@ -11,9 +11,9 @@ namespace platform {
 
 class Collider;
 
-/// 3D physics façade over the running engine's PhysicsWorld. Queries see colliders as of the
-/// last physics step or SyncTransforms (objects moved since then are found where they were);
-/// layer changes count at once. Queries allocate nothing, report trigger colliders unless
+/// 3D physics façade over the running engine's PhysicsWorld. Queries see colliders (pose,
+/// size, layer, trigger flag) as of the last physics step or SyncTransforms: objects moved
+/// since then are found where they were. Queries allocate nothing, report trigger colliders unless
 /// QueriesHitTriggers(false), and refuse non-finite input and rays shorter than
 /// physics::kMinRayLength with one logged error and an empty result.
 class Physics {

@@ -12,7 +12,6 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
 #include "platform/physics/BodyBackend.h"
-#include "platform/physics/BroadphaseQuery.h"
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderBackend.h"
@@ -21,6 +20,7 @@
 #include "platform/physics/MeshShapeData.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLimits.h"
+#include "platform/physics/QueryIndex.h"
 
 namespace platform {
 
@@ -94,7 +94,7 @@ physics::BodyBackend::BodyBackend() : compound(false, 1), rigid(1.0f, nullptr, &
 
 PhysicsWorld::PhysicsWorld()
     : bullet_(std::make_unique<physics::BulletParts>()),
-      query_(std::make_unique<physics::BroadphaseQuery>()),
+      index_(std::make_unique<physics::QueryIndex>()),
       contacts_(std::make_unique<physics::ContactTracker>()) {
     bullet_->world.setGravity(ToBt(gravity_));
     colliders_.reserve(64);
@@ -237,6 +237,7 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         } else {
             RebuildBody(body);
         }
+        index_->Put(c);
         return;
     }
     if (c.childIndex >= 0) {
@@ -255,9 +256,11 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         c.object.getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::Bit(c.layer);
         bullet_->world.updateSingleAabb(&c.object);
     }
+    index_->Put(c);
 }
 
 void PhysicsWorld::Unplace(ColliderBackend& c) {
+    index_->Remove(c);
     if (c.inBullet) RemoveStandalone(c);
     const bool wasChild = c.childIndex >= 0;
     c.valid = false;
@@ -322,7 +325,9 @@ void PhysicsWorld::AddBody(PhysicsBody& body) {
     b.useGravity = body.useGravity;
     b.isKinematic = body.isKinematic;
     b.valid = false;
-    SyncBody(b);
+    // Bullet meets the body at the next sync, with whatever settings the code that added it
+    // gives it meanwhile: taking a body out of Bullet again costs a pass over all its pairs.
+    SyncBody(b, false);
 
     scratchColliders_.clear();
     body.Owner().GetComponentsInChildren(scratchColliders_, false);
@@ -354,12 +359,15 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     delete b;
 }
 
-void PhysicsWorld::AddRigid(BodyBackend& b) {
+int32_t PhysicsWorld::GroupOf(const BodyBackend& b) const {
     int32_t group = 0;
     for (const ColliderBackend* c : b.children)
         group |= LayerMask::Bit(c->layer);
-    if (group == 0) group = LayerMask::Bit(b.owner->Owner().Layer());
-    bullet_->world.addRigidBody(&b.rigid, group, -1);
+    return group != 0 ? group : LayerMask::Bit(b.owner->Owner().Layer());
+}
+
+void PhysicsWorld::AddRigid(BodyBackend& b) {
+    bullet_->world.addRigidBody(&b.rigid, GroupOf(b), -1);
     b.inBullet = true;
 }
 
@@ -400,7 +408,7 @@ void PhysicsWorld::ApplyBodySettings(BodyBackend& b) {
 }
 
 void PhysicsWorld::RebuildBody(BodyBackend& b) {
-    if (b.inBullet) RemoveRigid(b);
+    // Rebuilt in place: Bullet's compound contact code notices the shape's revision.
     while (b.compound.getNumChildShapes() > 0)
         b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
     b.children.clear();
@@ -412,7 +420,10 @@ void PhysicsWorld::RebuildBody(BodyBackend& b) {
     }
     b.compound.recalculateLocalAabb();
     ApplyBodySettings(b);
-    if (b.valid) AddRigid(b);
+    if (b.inBullet) {
+        b.rigid.getBroadphaseHandle()->m_collisionFilterGroup = GroupOf(b);
+        bullet_->world.updateSingleAabb(&b.rigid);
+    }
 }
 
 bool PhysicsWorld::TeleportBody(BodyBackend& b) {
@@ -437,16 +448,12 @@ bool PhysicsWorld::TeleportBody(BodyBackend& b) {
     // A kinematic body keeps its previous pose so Bullet derives the velocity it pushes with.
     if (fresh || !b.isKinematic) b.rigid.setInterpolationWorldTransform(pose);
     if (!b.isKinematic) b.rigid.activate(true);
-    if (fresh) {
-        b.valid = true;
-        AddRigid(b);
-    } else if (b.inBullet) {
-        bullet_->world.updateSingleAabb(&b.rigid);
-    }
+    b.valid = true;
+    if (b.inBullet) bullet_->world.updateSingleAabb(&b.rigid);
     return true;
 }
 
-void PhysicsWorld::SyncBody(BodyBackend& b) {
+void PhysicsWorld::SyncBody(BodyBackend& b, bool enter) {
     PhysicsBody& body = *b.owner;
     auto refuse = [&](const char* field, const std::string& value, const std::string& kept) {
         Console::Error(NameOf(body) + ": " + field + " " + value + " is not allowed; kept " + kept);
@@ -481,6 +488,8 @@ void PhysicsWorld::SyncBody(BodyBackend& b) {
     b.angularDrag = body.angularDrag;
     b.useGravity = body.useGravity;
     if (kinematicChanged) {
+        // Bullet files static, kinematic and dynamic bodies apart only when they are added.
+        if (b.inBullet) RemoveRigid(b);
         RebuildBody(b);
     } else if (settingsChanged) {
         ApplyBodySettings(b);
@@ -498,6 +507,7 @@ void PhysicsWorld::SyncBody(BodyBackend& b) {
         if (!b.isKinematic) b.rigid.activate(true);
     }
     b.stepVelocity = b.isKinematic ? FromBt(b.rigid.getLinearVelocity()) : body.velocity;
+    if (enter && b.valid && !b.inBullet) AddRigid(b);
 }
 
 void PhysicsWorld::UpdateChildren(BodyBackend& b) {
@@ -506,6 +516,7 @@ void PhysicsWorld::UpdateChildren(BodyBackend& b) {
         c->shape.pose = pose * c->childLocal;
         c->shape.UpdateBounds();
         c->version = c->owner->GetTransform().Version();
+        index_->Put(*c);
     }
 }
 
@@ -550,7 +561,7 @@ void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i], false);
     for (size_t i = 0; i < bodies_.size(); ++i)
-        SyncBody(*bodies_[i]);
+        SyncBody(*bodies_[i], true);
 }
 
 void PhysicsWorld::Resync(Collider& collider) {
@@ -598,9 +609,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const float maxT = std::min(maxDistance, physics::kMaxRayLength);
     const btVector3 o = ToBt(origin);
     const btVector3 d = ToBt(direction / length);
-    physics::BroadphaseQuery::RayResult r;
-    if (!query_->Ray(bullet_->broadphase, o, d, maxT, layerMask, queriesHitTriggers_, r))
-        return false;
+    physics::QueryIndex::RayResult r;
+    if (!index_->Ray(o, d, maxT, layerMask, queriesHitTriggers_, r)) return false;
     hit.distance = r.t;
     hit.point = FromBt(o + d * r.t);
     hit.normal = FromBt(r.normal);
@@ -639,8 +649,7 @@ int32_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int32_t
     // A negative radius (a shrinking search) simply finds nothing.
     if (BadSphere(center, radius) || radius < 0 || results.empty()) return 0;
     SpanSink sink{results};
-    query_->Sphere(bullet_->broadphase, ToBt(center), radius, layerMask, queriesHitTriggers_,
-                   &SpanSink::Put, &sink);
+    index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_, &SpanSink::Put, &sink);
     return int32_t(sink.count);
 }
 
@@ -648,8 +657,8 @@ std::span<Collider* const> PhysicsWorld::OverlapSphere(const Vector3& center, fl
                                                        int32_t layerMask) {
     overlapBuffer_.clear();
     if (BadSphere(center, radius) || radius < 0) return {};
-    query_->Sphere(bullet_->broadphase, ToBt(center), radius, layerMask, queriesHitTriggers_,
-                   &PushInto, &overlapBuffer_);
+    index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_, &PushInto,
+                   &overlapBuffer_);
     return {overlapBuffer_.data(), overlapBuffer_.size()};
 }
 

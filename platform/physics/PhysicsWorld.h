@@ -22,7 +22,7 @@ class SceneObject;
 namespace physics {
 struct BodyBackend;
 struct ColliderBackend;
-class BroadphaseQuery;
+class QueryIndex;
 class ContactTracker;
 struct BulletParts;
 }  // namespace physics
@@ -34,8 +34,9 @@ struct BulletParts;
 /// Each physics step, after the components' OnPhysicsStep: objects moved by code and edited
 /// fields are synced in, the world steps once by the fixed step, dynamic bodies' poses and
 /// velocities are written back, then the trigger and collision hooks of the step are called.
-/// Queries see the colliders as of the last sync (a step or SyncTransforms); layer changes
-/// are seen at once.
+/// Queries see the colliders (pose, size, layer, trigger flag) as of the last sync: a step or
+/// SyncTransforms. They run over the layer's own tree of collider bounds (QueryIndex) rather
+/// than Bullet's broadphase, whose proxies are whole bodies with padded bounds.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();
@@ -96,7 +97,8 @@ private:
     void Unplace(physics::ColliderBackend& c);
     void AddStandalone(physics::ColliderBackend& c);
     void RemoveStandalone(physics::ColliderBackend& c);
-    void SyncBody(physics::BodyBackend& b);
+    void SyncBody(physics::BodyBackend& b, bool enter);
+    int32_t GroupOf(const physics::BodyBackend& b) const;
     void RebuildBody(physics::BodyBackend& b);
     void ApplyBodySettings(physics::BodyBackend& b);
     void AddRigid(physics::BodyBackend& b);
@@ -107,7 +109,7 @@ private:
     void Report(bool& reported, const std::string& what, const std::string& why);
 
     std::unique_ptr<physics::BulletParts> bullet_;
-    std::unique_ptr<physics::BroadphaseQuery> query_;
+    std::unique_ptr<physics::QueryIndex> index_;
     std::unique_ptr<physics::ContactTracker> contacts_;
     std::vector<physics::ColliderBackend*> colliders_;
     std::vector<physics::BodyBackend*> bodies_;

@@ -200,9 +200,8 @@ btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVecto
 }
 
 void CapsuleSegment(const WorldShape& s, btVector3& a, btVector3& b) {
-    const btVector3 half = s.pose.getBasis().getColumn(s.axis) * s.halfHeight;
-    a = s.pose.getOrigin() - half;
-    b = s.pose.getOrigin() + half;
+    a = s.capA;
+    b = s.capB;
 }
 
 bool RayHitsShape(const WorldShape& shape, const btVector3& origin, const btVector3& dir,

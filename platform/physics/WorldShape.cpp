@@ -36,8 +36,10 @@ void WorldShape::UpdateBounds() {
             extent.setValue(radius, radius, radius);
             break;
         case ShapeKind::Capsule: {
-            const btVector3 half = basis.getColumn(axis).absolute() * halfHeight;
-            extent = half + btVector3(radius, radius, radius);
+            const btVector3 half = basis.getColumn(axis) * halfHeight;
+            capA = origin - half;
+            capB = origin + half;
+            extent = half.absolute() + btVector3(radius, radius, radius);
             break;
         }
         case ShapeKind::Mesh: {

@@ -25,6 +25,9 @@ struct WorldShape {
     btScalar halfHeight = 0;
     /// Capsule axis: 0 x, 1 y, 2 z.
     int axis = 1;
+    /// Capsule cap centres (kept by UpdateBounds for the query tests).
+    btVector3 capA{0, 0, 0};
+    btVector3 capB{0, 0, 0};
     /// Mesh triangles (local frame, unscaled) and the object's scale.
     const MeshShapeData* mesh = nullptr;
     btVector3 meshScale{1, 1, 1};
@@ -38,7 +41,7 @@ struct WorldShape {
                halfHeight == o.halfHeight && axis == o.axis && mesh == o.mesh &&
                meshScale == o.meshScale;
     }
-    /// World bounds recomputed from `pose` and the dimensions.
+    /// World bounds (and capsule cap centres) recomputed from `pose` and the dimensions.
     void UpdateBounds();
 };
 

@@ -157,3 +157,58 @@ TEST_F(CollisionTest, KinematicBodiesPushButMeetStaticOnesSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+using namespace physics_test;
+using World = platform::testing::World;
+
+TEST(CompoundBody, CollidersOnChildrenMoveAndCollideWithTheirBody) {
+    Journal().clear();
+    World world;
+    MakeBox(world, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+    // A dumbbell: the body on the parent, two balls on children one unit to either side.
+    SceneObject& bell = world.Create("Bell");
+    bell.GetTransform().Position({0, 3, 0});
+    bell.AddComponent<Recorder>();
+    PhysicsBody& body = bell.AddComponent<PhysicsBody>();
+    std::vector<SphereCollider*> balls;
+    for (const float x : {-1.0f, 1.0f}) {
+        SceneObject& end = world.Create("End", &bell);
+        end.GetTransform().LocalPosition({x, 0, 0});
+        auto& ball = end.AddComponent<SphereCollider>();
+        ball.radius = 0.5f;
+        balls.push_back(&ball);
+    }
+    EXPECT_EQ(balls[0]->AttachedBody(), &body);
+    EXPECT_EQ(balls[1]->AttachedBody(), &body);
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vector3::Down(), 20, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.Get(), balls[1]);
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+
+    Steps(world, 150);
+    // Landed on both balls: level, resting on them, the children carried along.
+    EXPECT_NEAR(bell.GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(balls[1]->Owner().GetTransform().Position().x, 1.0f, 0.05f);
+    ASSERT_TRUE(Physics::Raycast({1, 10, 0}, Vector3::Down(), 20, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider.Get(), balls[1]);
+    EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
+    // The body's object hears the collision of each of its child colliders, once.
+    EXPECT_EQ(bell.GetComponent<Recorder>()->collisions, 2);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Bell hit Floor", "Bell hit Floor"}));
+    EXPECT_EQ(bell.GetComponent<Recorder>()->lastCollision.collider->Owner().Name(), "Floor");
+
+    // Without its body the colliders stay where they are, static.
+    world.GetEngine().DestroyImmediate(body);
+    EXPECT_EQ(balls[0]->AttachedBody(), nullptr);
+    EXPECT_TRUE(balls[0]->InWorld());
+    const Vector3 before = bell.GetTransform().Position();
+    Steps(world, 20);
+    EXPECT_EQ(bell.GetTransform().Position(), before);
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
+}
+
+}  // namespace

@@ -189,9 +189,11 @@ TEST(Raycast, LayerMaskSelectsTheNearestColliderOnTheLayers) {
         EXPECT_EQ(hit.collider->Owner().Name(), c.expected) << c.mask;
     }
 
-    // A layer change counts at once, without a physics step.
+    // A layer change counts from the next sync on, like a move.
     far.Owner().Layer(0);
     RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerMask::GetMask({"Obstacle"}), hit));
+    Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerMask::GetMask({"Obstacle"}), hit));
 }
 
