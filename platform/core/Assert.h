@@ -14,8 +14,8 @@ namespace platform::detail {
 #endif
 
 #if defined(PLATFORM_ASSERTS) || !defined(NDEBUG)
-#define PLATFORM_ASSERT(cond, msg)                                         \
-    do {                                                                   \
+#define PLATFORM_ASSERT(cond, msg)                                            \
+    do {                                                                      \
         if (!(cond)) PLATFORM_ASSERT_HANDLER(#cond, __FILE__, __LINE__, msg); \
     } while (0)
 #else

@@ -31,7 +31,7 @@ public:
     /// A small lambda acting for `target`; equal to another built for the same target with
     /// a lambda of the same type.
     template <class T, class Fn>
-        requires std::is_invocable_v<Fn&, Args...>
+    requires std::is_invocable_v<Fn&, Args...>
     static Callback Bind(T* target, Fn fn) {
         static_assert(sizeof(Fn) <= kStorage && std::is_trivially_copyable_v<Fn>,
                       "callback lambdas must be small and trivially copyable");
@@ -141,7 +141,8 @@ public:
     void Invoke(Args... args) const {
         std::shared_ptr<const List> snapshot = list_;
         if (!snapshot) return;
-        for (const CallbackType& cb : *snapshot) cb(args...);
+        for (const CallbackType& cb : *snapshot)
+            cb(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

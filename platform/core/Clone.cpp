@@ -39,7 +39,8 @@ void CopyFieldValue(const FieldType& type, void* dst, const void* src, const Ref
         case FieldKind::Struct: {
             const TypeInfo& st = *type.structType();
             st.ForEachField([&](const FieldInfo& f) {
-                CopyFieldValue(*f.type, f.access(dst, f), f.access(const_cast<void*>(src), f), remap);
+                CopyFieldValue(*f.type, f.access(dst, f), f.access(const_cast<void*>(src), f),
+                               remap);
             });
             return;
         }
@@ -126,14 +127,16 @@ std::unique_ptr<SceneObject> Copy(const SceneObject& original) {
     RefRemap remap;
     std::vector<std::pair<Component*, const Component*>> pairs;
     std::unique_ptr<SceneObject> copy = Cloner::CloneTree(original, remap, pairs);
-    for (auto& [dst, src] : pairs) CopyFields(*dst, *src, &remap);
+    for (auto& [dst, src] : pairs)
+        CopyFields(*dst, *src, &remap);
     copy->Name(original.Name() + "(Clone)");
     return copy;
 }
 
 }  // namespace
 
-SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, bool worldPositionStays) {
+SceneObject& Instantiate(const SceneObject& original, SceneObject* parent,
+                         bool worldPositionStays) {
     const Vector3 position = original.GetTransform().Position();
     const Quaternion rotation = original.GetTransform().Rotation();
     std::unique_ptr<SceneObject> copy = Copy(original);

@@ -11,7 +11,9 @@ namespace platform {
 
 /// Old object id -> its copy, for references that point inside a copied hierarchy.
 using RefRemap = std::unordered_map<uint64_t, Object*>;
-inline uint64_t RemapKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+inline uint64_t RemapKey(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 /// Copies one reflected value of type `type`; references found in `remap` are redirected.
 void CopyFieldValue(const FieldType& type, void* dst, const void* src, const RefRemap* remap);
@@ -45,8 +47,9 @@ T& Instantiate(const T& original, SceneObject* parent = nullptr) {
 }
 
 struct Cloner {
-    static std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RefRemap& remap,
-                                                  std::vector<std::pair<Component*, const Component*>>& pairs);
+    static std::unique_ptr<SceneObject> CloneTree(
+        const SceneObject& src, RefRemap& remap,
+        std::vector<std::pair<Component*, const Component*>>& pairs);
     static SceneObject& Place(std::unique_ptr<SceneObject> copy, SceneObject* parent);
     static SceneObject& PlaceAt(std::unique_ptr<SceneObject> copy, SceneObject* parent,
                                 const Vector3& position, const Quaternion& rotation);

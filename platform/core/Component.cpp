@@ -11,7 +11,9 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
 void Component::Enabled(bool value) {
     if (enabled_ == value) return;
@@ -29,25 +31,35 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return Engine::Current().StartSequence(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceHandle handle) { Engine::Current().StopSequence(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+    Engine::Current().StopSequence(handle);
+}
 
-void Component::StopAllSequences() { Engine::Current().StopSequencesOf(*this); }
+void Component::StopAllSequences() {
+    Engine::Current().StopSequencesOf(*this);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     const MethodInfo* m = Type().FindMethod(method);
     if (!m || m->arg != ArgKind::None) {
-        Console::Error("Invoke: " + Type().name + " on '" + owner_->Name() +
-                       "' has no method '" + std::string(method) + "' without arguments");
+        Console::Error("Invoke: " + Type().name + " on '" + owner_->Name() + "' has no method '" +
+                       std::string(method) + "' without arguments");
         return;
     }
     Engine::Current().InvokeLater(*this, *m, delay);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvokes(*this);
+}
 
-bool Component::IsInvoking() const { return Engine::Current().HasInvokes(*this); }
+bool Component::IsInvoking() const {
+    return Engine::Current().HasInvokes(*this);
+}
 
-void Component::Reflect(Reflector<Component>& r) { r.Field("enabled", &Component::enabled_); }
+void Component::Reflect(Reflector<Component>& r) {
+    r.Field("enabled", &Component::enabled_);
+}
 
 void HookCaller::ReportException(Component& c, const char* hook, const char* what) {
     Console::Error(std::string(hook) + " of " + c.Type().name + " on '" +
@@ -61,10 +73,12 @@ static bool Receives(const Component& c) {
 }
 
 void HookCaller::TriggerEnter(Component& c, Collider& other) {
-    if (Wants(c, hooks::kTriggerEnter) && Receives(c)) Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+    if (Wants(c, hooks::kTriggerEnter) && Receives(c))
+        Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
 }
 void HookCaller::TriggerExit(Component& c, Collider& other) {
-    if (Wants(c, hooks::kTriggerExit) && Receives(c)) Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+    if (Wants(c, hooks::kTriggerExit) && Receives(c))
+        Guard(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
 }
 void HookCaller::CollisionEnter(Component& c, const Collision& collision) {
     if (Wants(c, hooks::kCollisionEnter) && Receives(c))

@@ -19,7 +19,9 @@ struct MethodArg {
     static MethodArg Bool(bool v) { return {ArgKind::Bool, v, 0, 0.0f, {}}; }
     static MethodArg Int(int32_t v) { return {ArgKind::Int, false, v, 0.0f, {}}; }
     static MethodArg Float(float v) { return {ArgKind::Float, false, 0, v, {}}; }
-    static MethodArg String(std::string v) { return {ArgKind::String, false, 0, 0.0f, std::move(v)}; }
+    static MethodArg String(std::string v) {
+        return {ArgKind::String, false, 0, 0.0f, std::move(v)};
+    }
     friend bool operator==(const MethodArg&, const MethodArg&) = default;
 };
 

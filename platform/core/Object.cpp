@@ -9,14 +9,9 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 // Process-wide: handles must resolve without knowing which engine made the object.
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}};
+    std::vector<detail::ObjectTableSlot> slots{detail::ObjectTableSlot{}};
     std::vector<uint32_t> freeList;
     size_t live = 0;
 };
@@ -36,7 +31,9 @@ Object::Object() {
         t.freeList.pop_back();
     } else {
         index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(detail::ObjectTableSlot{});
+        slots_ = t.slots.data();
+        slotCount_ = uint32_t(t.slots.size());
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
@@ -45,7 +42,7 @@ Object::Object() {
 
 Object::~Object() {
     ObjectTable& t = Table();
-    Slot& s = t.slots[id_.index];
+    detail::ObjectTableSlot& s = t.slots[id_.index];
     PLATFORM_ASSERT(s.object == this, "object table corrupted");
     s.object = nullptr;
     --t.live;
@@ -53,16 +50,15 @@ Object::~Object() {
     if (++s.generation != 0) t.freeList.push_back(id_.index);
 }
 
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+size_t Object::LiveCount() {
+    return Table().live;
 }
-
-size_t Object::LiveCount() { return Table().live; }
-size_t Object::SlotCount() { return Table().slots.size(); }
-Object* Object::SlotObject(size_t index) { return Table().slots[index].object; }
+size_t Object::SlotCount() {
+    return Table().slots.size();
+}
+Object* Object::SlotObject(size_t index) {
+    return Table().slots[index].object;
+}
 
 }  // namespace platform
 

@@ -9,10 +9,15 @@ namespace platform {
 struct TypeInfo;
 template <class T>
 class Reflector;
+class Object;
 namespace detail {
 template <class T>
 struct TypeBuilder;
-}
+struct ObjectTableSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+}  // namespace detail
 
 /// Identity of an engine object: a slot index plus the generation the slot had when the
 /// object took it. Index 0 is never used, so a default id means "none".
@@ -45,17 +50,33 @@ public:
     static void Reflect(Reflector<Object>& r);
 
     /// The live object behind an id, or null when it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const detail::ObjectTableSlot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     /// Number of live objects (for leak checks in tests).
     static size_t LiveCount();
-    /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy objects.
+    /// Calls fn(Object&) for every live object in slot order; fn must not create or destroy
+    /// objects.
     template <class Fn>
     static void ForEachLive(Fn&& fn);
+
+    /// The first live object of type T in slot order (assets included), or null.
+    template <class T>
+    static T* FindFirstOfType();
+    /// Every live object of type T (assets, scene objects and components alike).
+    template <class T, class Out>
+    static void FindAllOfType(Out& out);
 
     /// True once destruction was requested (deferred) or is under way.
     bool IsDestroyRequested() const { return destroyRequested_; }
 
 private:
+    // Mirrors of the process-wide object table, so resolving a handle is inline.
+    static inline const detail::ObjectTableSlot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     template <class>
     friend struct detail::TypeBuilder;
     friend class Engine;
@@ -77,6 +98,22 @@ void Object::ForEachLive(Fn&& fn) {
     for (size_t i = 1; i < n; ++i) {
         if (Object* o = SlotObject(i)) fn(*o);
     }
+}
+
+template <class T>
+T* Object::FindFirstOfType() {
+    const size_t n = SlotCount();
+    for (size_t i = 1; i < n; ++i) {
+        if (auto* t = dynamic_cast<T*>(SlotObject(i))) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class Out>
+void Object::FindAllOfType(Out& out) {
+    ForEachLive([&](Object& o) {
+        if (auto* t = dynamic_cast<T*>(&o)) out.push_back(t);
+    });
 }
 
 }  // namespace platform

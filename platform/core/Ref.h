@@ -19,8 +19,7 @@ public:
     Ref(T* object) : id_(object ? object->Id() : ObjectId{}) {}
     Ref(T& object) : id_(object.Id()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     /// Checked conversion from any object: none when `object` is not a T.
     static Ref FromObject(Object* object) { return Ref(dynamic_cast<T*>(object)); }

@@ -85,6 +85,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<const TypeInfo*>& TypeRegistry::All() { return GetRegistry().all; }
+const std::vector<const TypeInfo*>& TypeRegistry::All() {
+    return GetRegistry().all;
+}
 
 }  // namespace platform

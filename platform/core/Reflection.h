@@ -110,8 +110,8 @@ struct TypeInfo {
     std::string shortName;  // after the last "::"
     const TypeInfo* base = nullptr;
     TypeCategory category = TypeCategory::Object;
-    std::vector<FieldInfo> fields;    // declared by this type itself
-    std::vector<MethodInfo> methods;  // declared by this type itself
+    std::vector<FieldInfo> fields;                  // declared by this type itself
+    std::vector<MethodInfo> methods;                // declared by this type itself
     std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types and structs
     void* (*fromObject)(Object*) = nullptr;         // the T part of an object of this type
     uint32_t hookMask = 0;                          // hooks a component type overrides
@@ -124,7 +124,8 @@ struct TypeInfo {
     template <class Fn>
     void ForEachField(Fn&& fn) const {
         if (base) base->ForEachField(fn);
-        for (const FieldInfo& f : fields) fn(f);
+        for (const FieldInfo& f : fields)
+            fn(f);
     }
 };
 
@@ -150,7 +151,8 @@ const EnumInfo*& EnumSlot() {
 template <class E>
 bool RegisterEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
     auto* info = new EnumInfo{std::move(name), {}};  // lives for the process
-    for (auto& [n, v] : values) info->values.emplace_back(n, static_cast<int64_t>(v));
+    for (auto& [n, v] : values)
+        info->values.emplace_back(n, static_cast<int64_t>(v));
     EnumSlot<E>() = info;
     return true;
 }
@@ -177,10 +179,23 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
-concept HasStaticType = requires { T::StaticType(); };
+concept HasStaticType = requires {
+    T::StaticType();
+};
 
 template <class F>
 FieldType MakeFieldType();
+
+// std::vector<E> declares == whatever E is; look through containers to the element.
+template <class F>
+constexpr bool Comparable() {
+    if constexpr (IsVector<F>::value)
+        return Comparable<typename IsVector<F>::Element>();
+    else if constexpr (IsArray<F>::value)
+        return Comparable<typename IsArray<F>::Element>();
+    else
+        return std::equality_comparable<F>;
+}
 
 }  // namespace detail
 
@@ -268,7 +283,7 @@ FieldType MakeFieldType() {
     } else {
         static_assert(sizeof(F) == 0, "field type cannot be reflected");
     }
-    if constexpr (std::equality_comparable<F>) {
+    if constexpr (Comparable<F>()) {
         t.equal = [](const void* a, const void* b) {
             return *static_cast<const F*>(a) == *static_cast<const F*>(b);
         };
@@ -279,21 +294,29 @@ FieldType MakeFieldType() {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::String;
-    else static_assert(sizeof(A) == 0, "method argument cannot be reflected");
+    else
+        static_assert(sizeof(A) == 0, "method argument cannot be reflected");
 }
 
 template <class A>
 decltype(auto) ArgValue(const MethodArg& a) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a.b;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return static_cast<D>(a.i);
-    else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(a.f);
-    else return (a.s);
+    if constexpr (std::is_same_v<D, bool>)
+        return a.b;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return static_cast<D>(a.i);
+    else if constexpr (std::is_floating_point_v<D>)
+        return static_cast<D>(a.f);
+    else
+        return (a.s);
 }
 
 template <class T>
@@ -328,8 +351,9 @@ public:
     /// A method without an argument (its result, if any, is dropped).
     template <class R>
     Reflector& Method(std::string name, R (T::*fn)()) {
-        return AddMethod<decltype(fn)>(std::move(name), fn, ArgKind::None,
-                                       [](T& self, decltype(fn) m, const MethodArg&) { (self.*m)(); });
+        return AddMethod<decltype(fn)>(
+            std::move(name), fn, ArgKind::None,
+            [](T& self, decltype(fn) m, const MethodArg&) { (self.*m)(); });
     }
     /// A method with one bool, int, float or string argument.
     template <class R, class A>
@@ -366,44 +390,45 @@ private:
 #define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
 
 /// In the body of a reflected engine object class (component, asset). Ends in `public:`.
-#define PLATFORM_OBJECT(Class, Base)                                                    \
-public:                                                                                 \
-    using Super = Base;                                                                 \
-    static const ::platform::TypeInfo& StaticType();                                    \
-    const ::platform::TypeInfo& Type() const override { return StaticType(); }         \
-    static void Reflect(::platform::Reflector<Class>& r);                               \
-    template <class>                                                                    \
-    friend struct ::platform::detail::TypeBuilder;                                      \
-                                                                                        \
+#define PLATFORM_OBJECT(Class, Base)                      \
+public:                                                   \
+    using Super = Base;                                   \
+    static const ::platform::TypeInfo& StaticType();      \
+    const ::platform::TypeInfo& Type() const override {   \
+        return StaticType();                              \
+    }                                                     \
+    static void Reflect(::platform::Reflector<Class>& r); \
+    template <class>                                      \
+    friend struct ::platform::detail::TypeBuilder;        \
+                                                          \
 public:
 
 /// In the body of a plain reflected struct used as a field value. Ends in `public:`.
-#define PLATFORM_STRUCT(Class)                                \
-public:                                                       \
-    static const ::platform::TypeInfo& StaticType();          \
-    static void Reflect(::platform::Reflector<Class>& r);     \
-    template <class>                                          \
-    friend struct ::platform::detail::TypeBuilder;            \
-                                                              \
+#define PLATFORM_STRUCT(Class)                            \
+public:                                                   \
+    static const ::platform::TypeInfo& StaticType();      \
+    static void Reflect(::platform::Reflector<Class>& r); \
+    template <class>                                      \
+    friend struct ::platform::detail::TypeBuilder;        \
+                                                          \
 public:
 
 /// In one source file, at global scope: defines StaticType and registers the type by name.
-#define PLATFORM_REGISTER_TYPE(Class)                                                      \
-    const ::platform::TypeInfo& Class::StaticType() {                                      \
-        static const ::platform::TypeInfo& type =                                          \
-            ::platform::detail::TypeBuilder<Class>::Build(#Class);                         \
-        return type;                                                                       \
-    }                                                                                      \
-    namespace {                                                                            \
-    [[maybe_unused]] const ::platform::TypeInfo& PLATFORM_CONCAT(platformTypeReg_,         \
-                                                                 __COUNTER__) =           \
-        Class::StaticType();                                                               \
+#define PLATFORM_REGISTER_TYPE(Class)                                                             \
+    const ::platform::TypeInfo& Class::StaticType() {                                             \
+        static const ::platform::TypeInfo& type =                                                 \
+            ::platform::detail::TypeBuilder<Class>::Build(#Class);                                \
+        return type;                                                                              \
+    }                                                                                             \
+    namespace {                                                                                   \
+    [[maybe_unused]] const ::platform::TypeInfo& PLATFORM_CONCAT(platformTypeReg_, __COUNTER__) = \
+        Class::StaticType();                                                                      \
     }
 
 /// Registers names for an enumeration's values: PLATFORM_REGISTER_ENUM(Ns::T::TYPE,
 /// {"NULL", Ns::T::TYPE::NONE}, ...). At global scope in one source file.
-#define PLATFORM_REGISTER_ENUM(Enum, ...)                                                   \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool PLATFORM_CONCAT(platformEnumReg_, __COUNTER__) =            \
-        ::platform::RegisterEnum<Enum>(#Enum, {__VA_ARGS__});                               \
+#define PLATFORM_REGISTER_ENUM(Enum, ...)                                        \
+    namespace {                                                                  \
+    [[maybe_unused]] const bool PLATFORM_CONCAT(platformEnumReg_, __COUNTER__) = \
+        ::platform::RegisterEnum<Enum>(#Enum, {__VA_ARGS__});                    \
     }

@@ -44,8 +44,8 @@ void SceneObject::SetActive(bool value) {
 }
 
 void SceneObject::RefreshActive() {
-    const bool now = activeSelf_ && scene_ && !destroying_ &&
-                     (!parent_ || parent_->activeInHierarchy_);
+    const bool now =
+        activeSelf_ && scene_ && !destroying_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Engine* engine = Engine::TryCurrent();
@@ -54,10 +54,12 @@ void SceneObject::RefreshActive() {
     // Hooks may add, remove or move things; work from handles taken before any hook runs.
     std::vector<Ref<Component>> comps;
     comps.reserve(components_.size());
-    for (const auto& c : components_) comps.emplace_back(c.get());
+    for (const auto& c : components_)
+        comps.emplace_back(c.get());
     std::vector<Ref<SceneObject>> kids;
     kids.reserve(children_.size());
-    for (const auto& k : children_) kids.emplace_back(k.get());
+    for (const auto& k : children_)
+        kids.emplace_back(k.get());
 
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.Get();
@@ -77,7 +79,8 @@ void SceneObject::RefreshActive() {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (const auto& k : children_) k->SetSceneRecursive(scene);
+    for (const auto& k : children_)
+        k->SetSceneRecursive(scene);
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachSelf() {
@@ -106,8 +109,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_) {
         if (p == this) {
-            Console::Error("SceneObject '" + Name() + "': cannot become a child of its own descendant '" +
-                           parent->Name() + "'");
+            Console::Error("SceneObject '" + Name() +
+                           "': cannot become a child of its own descendant '" + parent->Name() +
+                           "'");
             return;
         }
     }
@@ -156,7 +160,8 @@ void SceneObject::SetSiblingIndex(size_t index) {
 
 SceneObject& SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 

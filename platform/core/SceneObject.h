@@ -143,7 +143,8 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents<T>(out);
-    for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    for (const auto& child : children_)
+        child->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

@@ -14,9 +14,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Owner().SetParent(parent ? &parent->Owner() : nullptr, worldPositionStays);
 }
 
-size_t Transform::ChildCount() const { return Owner().ChildCount(); }
+size_t Transform::ChildCount() const {
+    return Owner().ChildCount();
+}
 
-Transform& Transform::GetChild(size_t index) const { return Owner().Child(index).GetTransform(); }
+Transform& Transform::GetChild(size_t index) const {
+    return Owner().Child(index).GetTransform();
+}
 
 void Transform::MarkDirty() {
     // A dirty transform's descendants are dirty too, so the walk can stop here.
@@ -24,7 +28,8 @@ void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     SceneObject& o = Owner();
-    for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i).GetTransform().MarkDirty();
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        o.Child(i).GetTransform().MarkDirty();
 }
 
 void Transform::ForceDirty() {

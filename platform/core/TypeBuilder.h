@@ -11,7 +11,7 @@
 namespace platform::detail {
 
 // A hook counts as overridden when naming it through T no longer yields Component's own.
-#define PLATFORM_HOOK_BIT(hook, bit, ...)                                                  \
+#define PLATFORM_HOOK_BIT(hook, bit, ...)                                                \
     if constexpr (!std::is_same_v<decltype(&T::hook), void (Component::*)(__VA_ARGS__)>) \
         mask |= bit;
 

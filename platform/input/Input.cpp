@@ -34,15 +34,31 @@ void InputSystem::BeginFrame() {
 }
 
 namespace {
-InputSystem& State() { return Engine::Current().System<InputSystem>(); }
+InputSystem& State() {
+    return Engine::Current().System<InputSystem>();
+}
 }  // namespace
 
-bool Input::PointerHeld() { return State().held; }
-bool Input::PointerPressed() { return State().pressed; }
-bool Input::PointerReleased() { return State().released; }
-Vector2 Input::PointerPosition() { return State().position; }
-int Input::ScreenWidth() { return Engine::Current().ScreenWidth(); }
-int Input::ScreenHeight() { return Engine::Current().ScreenHeight(); }
-void Input::PushPointer(PointerAction action, Vector2 position) { State().Push({action, position}); }
+bool Input::PointerHeld() {
+    return State().held;
+}
+bool Input::PointerPressed() {
+    return State().pressed;
+}
+bool Input::PointerReleased() {
+    return State().released;
+}
+Vector2 Input::PointerPosition() {
+    return State().position;
+}
+int Input::ScreenWidth() {
+    return Engine::Current().ScreenWidth();
+}
+int Input::ScreenHeight() {
+    return Engine::Current().ScreenHeight();
+}
+void Input::PushPointer(PointerAction action, Vector2 position) {
+    State().Push({action, position});
+}
 
 }  // namespace platform

@@ -42,10 +42,18 @@ std::string Trace::Format(std::string_view kind, std::initializer_list<TraceFiel
     for (const TraceField& f : fields) {
         auto& slot = j[std::string(f.key)];
         switch (f.kind) {
-            case TraceField::Kind::String: slot = std::string(f.s); break;
-            case TraceField::Kind::Int: slot = f.i; break;
-            case TraceField::Kind::Float: slot = std::isfinite(f.f) ? nlohmann::ordered_json(f.f) : nullptr; break;
-            case TraceField::Kind::Bool: slot = f.b; break;
+            case TraceField::Kind::String:
+                slot = std::string(f.s);
+                break;
+            case TraceField::Kind::Int:
+                slot = f.i;
+                break;
+            case TraceField::Kind::Float:
+                slot = std::isfinite(f.f) ? nlohmann::ordered_json(f.f) : nullptr;
+                break;
+            case TraceField::Kind::Bool:
+                slot = f.b;
+                break;
         }
     }
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

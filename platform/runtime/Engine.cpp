@@ -51,7 +51,8 @@ Engine::~Engine() {
     pendingStarts_.clear();
     pendingDestroy_.clear();
     graveyard_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     gCurrent = nullptr;
 }
 
@@ -60,9 +61,13 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::TryCurrent() { return gCurrent; }
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
 
-double Engine::RealTime() const { return config_.clock() - clockStart_; }
+double Engine::RealTime() const {
+    return config_.clock() - clockStart_;
+}
 
 void Engine::FixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
@@ -82,9 +87,9 @@ void Engine::TimeScale(float scale) {
 
 void Engine::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Console::Error("Engine: screen size " + std::to_string(width) + "x" + std::to_string(height) +
-                       " is not positive; kept " + std::to_string(screenWidth_) + "x" +
-                       std::to_string(screenHeight_));
+        Console::Error("Engine: screen size " + std::to_string(width) + "x" +
+                       std::to_string(height) + " is not positive; kept " +
+                       std::to_string(screenWidth_) + "x" + std::to_string(screenHeight_));
         return;
     }
     screenWidth_ = width;
@@ -140,7 +145,8 @@ void Engine::Frame(double realDeltaSeconds) {
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
     // By index: a system may be created while the others run.
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        fn(*systems_[i].second);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -285,7 +291,8 @@ void Engine::DestroyImmediate(Object& object) {
 template <class T, class Fn>
 void Engine::VisitSubtree(T& root, Fn&& fn) {
     fn(root);
-    for (size_t i = 0; i < root.children_.size(); ++i) VisitSubtree(*root.children_[i], fn);
+    for (size_t i = 0; i < root.children_.size(); ++i)
+        VisitSubtree(*root.children_[i], fn);
 }
 
 void Engine::DestroyObjectNow(SceneObject& object) {
@@ -299,7 +306,8 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 
     std::vector<Ref<Component>> all;
     VisitSubtree(object, [&](SceneObject& o) {
-        for (const auto& c : o.components_) all.emplace_back(c.get());
+        for (const auto& c : o.components_)
+            all.emplace_back(c.get());
     });
     for (const Ref<Component>& ref : all) {
         Component* c = ref.Get();
@@ -328,7 +336,8 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.sequenceCount_ > 0) StopSequencesOf(c);
     CancelInvokes(c);
     auto& comps = c.owner_->components_;
-    auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != comps.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         comps.erase(it);
@@ -336,7 +345,9 @@ void Engine::DestroyComponentNow(Component& c) {
     }
 }
 
-void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
 
 void Engine::RunDeferredDestroys() {
     // Destroying may request more destruction; those wait for their own pass.
@@ -359,7 +370,9 @@ Scene& Engine::CreateScene(std::string name) {
     return ref;
 }
 
-void Engine::SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+void Engine::SetActiveScene(Scene& scene) {
+    activeScene_ = &scene;
+}
 
 Scene& Engine::PersistentScene() {
     if (!persistent_) {
@@ -422,7 +435,8 @@ void Engine::DestroyAllScenes() {
         Scene& scene = *scenes_.front();
         if (&scene == persistent_) {
             if (scenes_.size() == 1) {
-                while (!scene.roots_.empty()) DestroyImmediate(*scene.roots_.front());
+                while (!scene.roots_.empty())
+                    DestroyImmediate(*scene.roots_.front());
                 scenes_.clear();
                 persistent_ = nullptr;
                 break;
@@ -508,7 +522,9 @@ void Engine::RequestStop(size_t index) {
     }
 }
 
-void Engine::FinishSequence(size_t index) { KillSequence(index); }
+void Engine::FinishSequence(size_t index) {
+    KillSequence(index);
+}
 
 void Engine::ResumeSequences(bool endOfFrame) {
     const size_t n = sequences_.size();
@@ -527,11 +543,21 @@ void Engine::ResumeSequences(bool endOfFrame) {
         } else {
             const bool later = r.frame < frameCount_;
             switch (r.kind) {
-                case WaitKind::None: ready = later; break;
-                case WaitKind::GameSeconds: ready = later && now >= r.until; break;
-                case WaitKind::RealSeconds: ready = later && real >= r.until; break;
-                case WaitKind::EndOfFrame: ready = false; break;
-                case WaitKind::Sequence: ready = r.woken; break;
+                case WaitKind::None:
+                    ready = later;
+                    break;
+                case WaitKind::GameSeconds:
+                    ready = later && now >= r.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = later && real >= r.until;
+                    break;
+                case WaitKind::EndOfFrame:
+                    ready = false;
+                    break;
+                case WaitKind::Sequence:
+                    ready = r.woken;
+                    break;
             }
         }
         if (ready) ResumeAt(i);
@@ -569,7 +595,8 @@ bool Engine::IsSequenceRunning(SequenceHandle handle) const {
 
 size_t Engine::RunningSequenceCount() const {
     size_t n = 0;
-    for (const SequenceRecord& r : sequences_) n += r.handle && !r.stopRequested ? 1 : 0;
+    for (const SequenceRecord& r : sequences_)
+        n += r.handle && !r.stopRequested ? 1 : 0;
     return n;
 }
 
@@ -578,7 +605,8 @@ size_t Engine::RunningSequenceCount() const {
 
 void Engine::InvokeLater(Component& target, const MethodInfo& method, float delay) {
     if (!std::isfinite(delay)) delay = 0.0f;
-    invokes_.push_back({Ref<Component>(&target), &method, time_ + std::max(0.0f, delay), frameCount_});
+    invokes_.push_back(
+        {Ref<Component>(&target), &method, time_ + std::max(0.0f, delay), frameCount_});
 }
 
 void Engine::CancelInvokes(const Component& target) {
@@ -626,7 +654,8 @@ void Engine::AppPause(bool paused) {
         }
     }
     for (const Ref<Component>& ref : targets) {
-        if (Component* c = ref.Get()) HookCaller::Guard(*c, "OnAppPause", [&] { c->OnAppPause(paused); });
+        if (Component* c = ref.Get())
+            HookCaller::Guard(*c, "OnAppPause", [&] { c->OnAppPause(paused); });
     }
 }
 

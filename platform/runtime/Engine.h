@@ -258,6 +258,7 @@ T* platform::Engine::FindFirst() const {
 template <class T>
 void platform::Engine::FindAll(std::vector<T*>& out, bool includeInactive) const {
     for (const auto& scene : scenes_) {
-        for (const auto& root : scene->roots_) root->GetComponentsInChildren(out, includeInactive);
+        for (const auto& root : scene->roots_)
+            root->GetComponentsInChildren(out, includeInactive);
     }
 }

@@ -4,8 +4,14 @@
 
 namespace platform {
 
-int Screen::Width() { return Engine::Current().ScreenWidth(); }
-int Screen::Height() { return Engine::Current().ScreenHeight(); }
-void Screen::SetSize(int width, int height) { Engine::Current().SetScreenSize(width, height); }
+int Screen::Width() {
+    return Engine::Current().ScreenWidth();
+}
+int Screen::Height() {
+    return Engine::Current().ScreenHeight();
+}
+void Screen::SetSize(int width, int height) {
+    Engine::Current().SetScreenSize(width, height);
+}
 
 }  // namespace platform

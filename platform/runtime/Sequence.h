@@ -86,7 +86,9 @@ struct WaitRealSeconds {
 /// Suspends until the end of the current frame, after the late updates.
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept { h.promise().waitKind = WaitKind::EndOfFrame; }
+    void await_suspend(Sequence::Handle h) const noexcept {
+        h.promise().waitKind = WaitKind::EndOfFrame;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -100,7 +102,9 @@ struct SequenceAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline SequenceAwaiter operator co_await(SequenceHandle h) { return {h}; }
+inline SequenceAwaiter operator co_await(SequenceHandle h) {
+    return {h};
+}
 
 /// `co_await Child()` starts the child under the same owner and waits for it to end.
 struct ChildSequenceAwaiter {
@@ -110,6 +114,8 @@ struct ChildSequenceAwaiter {
     bool await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
-inline ChildSequenceAwaiter operator co_await(Sequence&& child) { return {std::move(child)}; }
+inline ChildSequenceAwaiter operator co_await(Sequence&& child) {
+    return {std::move(child)};
+}
 
 }  // namespace platform

@@ -19,7 +19,8 @@ World::~World() {
 }
 
 void World::Step(int frames) {
-    for (int i = 0; i < frames; ++i) StepFrame(options_.frameTime);
+    for (int i = 0; i < frames; ++i)
+        StepFrame(options_.frameTime);
 }
 
 void World::StepSeconds(double seconds) {

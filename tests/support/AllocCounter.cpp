@@ -1,4 +1,4 @@
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,24 +22,56 @@ void* Allocate(std::size_t size, std::size_t align) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size, 0); }
-void* operator new[](std::size_t size) { return Allocate(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, std::size_t(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(size, std::size_t(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return Allocate(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return Allocate(size, std::size_t(a));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace platform::testing {
 
-AllocCounter::AllocCounter() : start_(gAllocations.load()) { gCounting.fetch_add(1); }
-AllocCounter::~AllocCounter() { gCounting.fetch_sub(1); }
-size_t AllocCounter::Count() const { return gAllocations.load() - start_; }
-void AllocCounter::Reset() { start_ = gAllocations.load(); }
+AllocCounter::AllocCounter() : start_(gAllocations.load()) {
+    gCounting.fetch_add(1);
+}
+AllocCounter::~AllocCounter() {
+    gCounting.fetch_sub(1);
+}
+size_t AllocCounter::Count() const {
+    return gAllocations.load() - start_;
+}
+void AllocCounter::Reset() {
+    start_ = gAllocations.load();
+}
 
 }  // namespace platform::testing

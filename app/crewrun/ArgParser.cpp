@@ -1,0 +1,127 @@
+#include "app/crewrun/ArgParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace crewrun {
+
+ArgParser& ArgParser::Option(std::string name, std::string valueName, std::string help,
+                             Apply apply) {
+    entries_.push_back({std::move(name), std::move(valueName), std::move(help), std::move(apply)});
+    return *this;
+}
+
+ArgParser& ArgParser::Flag(std::string name, std::string help, std::function<void()> set) {
+    entries_.push_back({std::move(name), "", std::move(help),
+                        [set = std::move(set)](std::string_view, std::string&) {
+                            set();
+                            return true;
+                        }});
+    return *this;
+}
+
+const ArgParser::Entry* ArgParser::Find(std::string_view name) const {
+    for (const Entry& s : entries_) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error) const {
+    std::set<std::string_view> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+            error = "unexpected argument '" + std::string(arg) + "'";
+            return false;
+        }
+        const size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const Entry* entry = Find(name);
+        if (!entry) {
+            error = "unknown option '" + std::string(name) + "'";
+            return false;
+        }
+        if (!seen.insert(entry->name).second) {
+            error = entry->name + " is given more than once";
+            return false;
+        }
+        std::string_view value;
+        if (entry->valueName.empty()) {
+            if (eq != std::string_view::npos) {
+                error = entry->name + " takes no value";
+                return false;
+            }
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = entry->name + " needs a value (" + entry->valueName + ")";
+            return false;
+        }
+        std::string why;
+        if (!entry->apply(value, why)) {
+            error = entry->name + (value.empty() ? "" : " " + std::string(value)) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ArgParser::Usage() const {
+    std::string out = "usage: " + usageLine_ + "\n\noptions:\n";
+    for (const Entry& s : entries_) {
+        std::string left = "  " + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+        if (left.size() < 22) left.resize(22, ' ');
+        out += left + " " + s.help + "\n";
+    }
+    return out;
+}
+
+bool ArgParser::ToInt(std::string_view text, int64_t min, int64_t max, int64_t& out,
+                      std::string& error) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) {
+        error =
+            "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool ArgParser::ToUnsigned(std::string_view text, uint64_t& out, std::string& error) {
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        error = "expected a whole number from 0 to 18446744073709551615";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool ArgParser::ToNumber(std::string_view text, double minExclusive, double max, double& out,
+                         std::string& error) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+        !(v > minExclusive) || v > max) {
+        std::string lo = std::to_string(minExclusive);
+        std::string hi = std::to_string(max);
+        // to_string prints six decimals; trim them for the message.
+        for (std::string* s : {&lo, &hi}) {
+            s->erase(s->find_last_not_of('0') + 1);
+            if (s->back() == '.') s->pop_back();
+        }
+        error = "expected a number above " + lo + " and at most " + hi;
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+}  // namespace crewrun

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crewrun {
+
+/// Parses the options of one subcommand from a table, so each option is declared once with
+/// its help text. Accepts "--name value" and "--name=value"; every option at most once.
+class ArgParser {
+public:
+    /// Checks and stores a value; false with `error` (without the option name) when bad.
+    using Apply = std::function<bool(std::string_view value, std::string& error)>;
+
+    /// `usageLine` is the synopsis, e.g. "crewrun sim --scene NAME [options]".
+    explicit ArgParser(std::string usageLine) : usageLine_(std::move(usageLine)) {}
+
+    /// Adds "--name VALUE"; `valueName` is shown in the help ("S", "FILE").
+    ArgParser& Option(std::string name, std::string valueName, std::string help, Apply apply);
+    /// Adds a flag without a value.
+    ArgParser& Flag(std::string name, std::string help, std::function<void()> set);
+
+    /// Applies `args` in order. False with `error` naming the option on an unknown option,
+    /// a missing value, a repeated option, a stray argument or a value `apply` refused.
+    bool Parse(std::span<const std::string_view> args, std::string& error) const;
+    /// The synopsis and one line per option.
+    std::string Usage() const;
+
+    /// Value checkers for Apply functions: whole text, in range, else false with `error`.
+    static bool ToInt(std::string_view text, int64_t min, int64_t max, int64_t& out,
+                      std::string& error);
+    static bool ToUnsigned(std::string_view text, uint64_t& out, std::string& error);
+    static bool ToNumber(std::string_view text, double minExclusive, double max, double& out,
+                         std::string& error);
+
+private:
+    struct Entry {
+        std::string name;
+        std::string valueName;
+        std::string help;
+        Apply apply;
+    };
+    const Entry* Find(std::string_view name) const;
+
+    std::string usageLine_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace crewrun

@@ -1,0 +1,44 @@
+#include "app/crewrun/Commands.h"
+
+#include <ostream>
+
+#include "app/crewrun/SimCommand.h"
+
+namespace crewrun {
+namespace {
+
+constexpr Command kCommands[] = {
+    {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
+};
+
+void PrintHelp(std::ostream& os) {
+    os << "usage: crewrun <command> [options]\n\ncommands:\n";
+    for (const Command& c : kCommands)
+        os << "  " << c.name << "  " << c.summary << "\n";
+    os << "\n'crewrun <command> --help' describes a command's options.\n";
+}
+
+}  // namespace
+
+std::span<const Command> Commands() {
+    return kCommands;
+}
+
+int Main(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        PrintHelp(err);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(out);
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (c.name == args[0]) return c.run(args.subspan(1), out, err);
+    }
+    err << "crewrun: unknown command '" << args[0] << "'\n\n";
+    PrintHelp(err);
+    return 2;
+}
+
+}  // namespace crewrun

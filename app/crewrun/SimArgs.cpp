@@ -1,0 +1,101 @@
+#include "app/crewrun/SimArgs.h"
+
+#include "app/crewrun/ArgParser.h"
+
+namespace crewrun {
+namespace {
+
+constexpr int64_t kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 86400.0;
+constexpr int kMaxScreenSide = 16384;
+
+bool ToPath(std::string_view text, std::string& out, std::string& error) {
+    if (text.empty()) {
+        error = "expected a path";
+        return false;
+    }
+    out = std::string(text);
+    return true;
+}
+
+bool ToSize(std::string_view text, int& width, int& height, std::string& error) {
+    const size_t x = text.find('x');
+    int64_t w = 0;
+    int64_t h = 0;
+    std::string ignored;
+    if (x == std::string_view::npos ||
+        !ArgParser::ToInt(text.substr(0, x), 1, kMaxScreenSide, w, ignored) ||
+        !ArgParser::ToInt(text.substr(x + 1), 1, kMaxScreenSide, h, ignored)) {
+        error = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide);
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+ArgParser SimParser(SimOptions& o) {
+    ArgParser p("crewrun sim --scene NAME [options]");
+    p.Option("--scene", "NAME", "scene name under the asset root, or a path to a scene file",
+             [&o](std::string_view v, std::string& e) { return ToPath(v, o.scene, e); })
+        .Option("--seconds", "S", "game seconds to run (default 10)",
+                [&o](std::string_view v, std::string& e) {
+                    double s = 0;
+                    if (!ArgParser::ToNumber(v, 0.0, kMaxSeconds, s, e)) return false;
+                    o.seconds = s;
+                    return true;
+                })
+        .Option("--frames", "N", "frames to run instead of --seconds (0: load only)",
+                [&o](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 0, kMaxFrames, n, e)) return false;
+                    o.frames = n;
+                    return true;
+                })
+        .Option("--fps", "F", "frames per second of the fixed frame time (default 60)",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
+                })
+        .Option(
+            "--size", "WxH", "screen size in pixels (default 1080x1920)",
+            [&o](std::string_view v, std::string& e) { return ToSize(v, o.width, o.height, e); })
+        .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y}",
+                [&o](std::string_view v, std::string& e) { return ToPath(v, o.input, e); })
+        .Option("--trace", "FILE", "write trace records there, one JSON object per line",
+                [&o](std::string_view v, std::string& e) { return ToPath(v, o.trace, e); })
+        .Option("--store", "PATH", "key-value store file (default: in memory, nothing kept)",
+                [&o](std::string_view v, std::string& e) { return ToPath(v, o.store, e); })
+        .Option("--seed", "N", "seed of the random generator (default 1)",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToUnsigned(v, o.seed, e);
+                })
+        .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
+                [&o](std::string_view v, std::string& e) { return ToPath(v, o.assets, e); })
+        .Flag("--help", "show this text", [&o] { o.help = true; });
+    return p;
+}
+
+}  // namespace
+
+bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, std::string& error) {
+    options = SimOptions{};
+    if (!SimParser(options).Parse(args, error)) return false;
+    if (options.help) return true;
+    if (options.scene.empty()) {
+        error = "--scene is required";
+        return false;
+    }
+    if (options.seconds && options.frames) {
+        error = "give either --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}
+
+std::string SimUsage() {
+    SimOptions scratch;
+    return "Runs a scene headless at a fixed frame time, fed by a pointer script.\n\n" +
+           SimParser(scratch).Usage();
+}
+
+}  // namespace crewrun

@@ -1,0 +1,25 @@
+#include "app/crewrun/SimCommand.h"
+
+#include <ostream>
+#include <string>
+
+#include "app/crewrun/SimArgs.h"
+#include "app/crewrun/SimRunner.h"
+
+namespace crewrun {
+
+int SimCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    std::string error;
+    if (!ParseSimArgs(args, options, error)) {
+        err << "crewrun sim: " << error << "\n\n" << SimUsage();
+        return 2;
+    }
+    if (options.help) {
+        out << SimUsage();
+        return 0;
+    }
+    return RunSim(options);
+}
+
+}  // namespace crewrun

@@ -1,0 +1,17 @@
+#include "platform/anim/AnimatorCondition.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void platform::AnimatorCondition::Reflect(Reflector<AnimatorCondition>& r) {
+    r.Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+}
+
+PLATFORM_REGISTER_TYPE(platform::AnimatorCondition)
+PLATFORM_REGISTER_ENUM(platform::AnimatorCondition::Mode,
+                       {"IsTrue", platform::AnimatorCondition::Mode::IsTrue},
+                       {"IsFalse", platform::AnimatorCondition::Mode::IsFalse},
+                       {"Greater", platform::AnimatorCondition::Mode::Greater},
+                       {"Less", platform::AnimatorCondition::Mode::Less},
+                       {"Equals", platform::AnimatorCondition::Mode::Equals})

@@ -1,0 +1,188 @@
+#include "platform/data/AssetCache.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/data/AssetPath.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/LoadContext.h"
+#include "platform/data/ObjectTemplate.h"
+#include "platform/log/Console.h"
+
+namespace platform {
+namespace {
+
+void RunOnLoaded(Asset& asset) {
+    // Asset code runs here; its exceptions stay on this side.
+    try {
+        asset.OnLoaded();
+    } catch (const std::exception& e) {
+        Console::Error("OnLoaded of " + asset.Type().name + " '" + asset.AssetPath() +
+                       "' threw: " + e.what());
+    } catch (...) {
+        Console::Error("OnLoaded of " + asset.Type().name + " '" + asset.AssetPath() +
+                       "' threw an unknown exception");
+    }
+}
+
+std::string Quiet(std::string_view path) {
+    std::string why;
+    return AssetPath::Normalize(path, why);
+}
+
+}  // namespace
+
+AssetCache::AssetCache() = default;
+
+AssetCache::~AssetCache() {
+    UnloadAll();
+}
+
+std::string AssetCache::FilePath(std::string_view normalizedPath) const {
+    std::string file = root_;
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += normalizedPath;
+    file += ".json";
+    return file;
+}
+
+DataResult<Asset*> AssetCache::Load(std::string_view path) {
+    return Load(path, Asset::StaticType());
+}
+
+DataResult<Asset*> AssetCache::Load(std::string_view path, const TypeInfo& type) {
+    std::string why;
+    const std::string normalized = AssetPath::Normalize(path, why);
+    DataError error;
+    if (normalized.empty()) {
+        error = DataError{std::string(path), "", why};
+    } else {
+        const std::string display = AssetPath::DisplayName(normalized);
+        Batch batch(*this);
+        try {
+            Asset* asset = AssetReader::Load(*this, normalized);
+            if (!asset) {
+                error = DataError{display, "", "file not found under the asset root"};
+            } else if (!asset->Type().IsA(type)) {
+                error = DataError{display, "",
+                                  "holds a " + asset->Type().name + ", expected a " + type.name};
+            } else {
+                batch.Commit();
+                return asset;
+            }
+        } catch (const DataFailure& failure) {
+            error = failure.error;
+        } catch (const std::exception& e) {
+            // Not a fault of the data (out of memory, a broken file system): still one error.
+            error = DataError{display, "", std::string("could not be read: ") + e.what()};
+        }
+    }
+    Console::Error(error.Message());
+    return error;
+}
+
+DataResult<ObjectTemplate*> AssetCache::LoadTemplate(std::string_view path) {
+    DataResult<Asset*> r = Load(path, ObjectTemplate::StaticType());
+    if (!r) return r.Error();
+    return static_cast<ObjectTemplate*>(r.Value());
+}
+
+Asset* AssetCache::Find(std::string_view path) const {
+    const std::string key = Quiet(path);
+    for (const Entry& e : assets_) {
+        if (e.path == key) return e.asset.get();
+    }
+    return nullptr;
+}
+
+Asset* AssetCache::FindStaged(std::string_view path) const {
+    for (const Entry& e : staged_) {
+        if (e.path == path) return e.asset.get();
+    }
+    return nullptr;
+}
+
+bool AssetCache::Add(std::string_view path, std::unique_ptr<Asset> asset) {
+    const std::string key = Quiet(path);
+    if (key.empty() || !asset || Find(key) || FindStaged(key)) return false;
+    asset->AssetPath(key);
+    Asset& ref = *asset;
+    assets_.push_back({key, std::move(asset)});
+    RunOnLoaded(ref);
+    return true;
+}
+
+bool AssetCache::Unload(std::string_view path) {
+    const std::string key = Quiet(path);
+    auto it =
+        std::find_if(assets_.begin(), assets_.end(), [&](const Entry& e) { return e.path == key; });
+    if (it == assets_.end()) return false;
+    std::unique_ptr<Asset> doomed = std::move(it->asset);
+    assets_.erase(it);
+    return true;
+}
+
+void AssetCache::UnloadAll() {
+    // Newest first: later assets were read because of earlier ones.
+    while (!assets_.empty()) {
+        std::unique_ptr<Asset> doomed = std::move(assets_.back().asset);
+        assets_.pop_back();
+    }
+}
+
+bool AssetCache::ResolveLayer(std::string_view name, int32_t& layer) const {
+    if (layerResolver_ && layerResolver_(name, layer)) return true;
+    if (name == "Default") {
+        layer = 0;
+        return true;
+    }
+    return false;
+}
+
+void AssetCache::CommitStaged() {
+    std::vector<Entry> fresh = std::move(staged_);
+    staged_.clear();
+    std::vector<Asset*> loaded;
+    for (Entry& e : fresh) {
+        loaded.push_back(e.asset.get());
+        assets_.push_back(std::move(e));
+    }
+    for (Asset* a : loaded)
+        RunOnLoaded(*a);
+}
+
+void AssetCache::DiscardStaged() {
+    while (!staged_.empty()) {
+        std::unique_ptr<Asset> doomed = std::move(staged_.back().asset);
+        staged_.pop_back();
+    }
+}
+
+AssetCache::Batch::Batch(AssetCache& cache) : cache_(cache) {
+    ++cache_.batchDepth_;
+}
+
+AssetCache::Batch::~Batch() {
+    if (done_) return;
+    if (--cache_.batchDepth_ == 0) {
+        cache_.DiscardStaged();
+        cache_.failed_ = false;
+    } else {
+        // An inner part failed: whatever the outer load does next, it cannot keep this.
+        cache_.failed_ = true;
+    }
+}
+
+void AssetCache::Batch::Commit() {
+    if (done_) return;
+    done_ = true;
+    if (--cache_.batchDepth_ != 0) return;
+    if (cache_.failed_) {
+        cache_.DiscardStaged();
+        cache_.failed_ = false;
+        return;
+    }
+    cache_.CommitStaged();
+}
+
+}  // namespace platform

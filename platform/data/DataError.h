@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+/// What went wrong loading a data file: the file, where in it and what was expected.
+struct DataError {
+    /// The file as the loader names it ("scenes/Level1.json", relative to the asset root).
+    std::string file;
+    /// JSON pointer of the offending value ("/objects/2/components/0/fields/speed"); empty
+    /// when the whole file is at fault.
+    std::string jsonPath;
+    /// What was wrong and what was expected.
+    std::string what;
+
+    /// "file: /json/path: what" (the path part is left out when empty).
+    std::string Message() const {
+        return jsonPath.empty() ? file + ": " + what : file + ": " + jsonPath + ": " + what;
+    }
+};
+
+/// A loaded value or the one error that stopped the load.
+template <class T>
+class DataResult {
+public:
+    /// A success.
+    DataResult(T value) : value_(std::move(value)) {}
+    /// A failure.
+    DataResult(DataError error) : error_(std::move(error)) {}
+
+    /// True when the load succeeded.
+    explicit operator bool() const { return value_.has_value(); }
+    /// The value; only valid when the load succeeded.
+    T& Value() { return *value_; }
+    const T& Value() const { return *value_; }
+    /// The error; empty fields when the load succeeded.
+    const DataError& Error() const { return error_; }
+
+private:
+    std::optional<T> value_;
+    DataError error_;
+};
+
+}  // namespace platform

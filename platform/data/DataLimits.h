@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::data_limits {
+
+// Data files come from outside; these bound what one file can make us allocate.
+
+/// Largest file the loader reads, in bytes.
+inline constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+/// Deepest nesting of arrays and objects accepted while parsing.
+inline constexpr int kMaxDepth = 128;
+/// Most elements (or members) of one JSON array or object.
+inline constexpr size_t kMaxElements = 100000;
+/// Most scene objects one file may create, template copies included.
+inline constexpr size_t kMaxObjects = 100000;
+/// Longest chain of files loading each other (a scene needing a template needing an asset...).
+inline constexpr size_t kMaxFileNesting = 32;
+
+}  // namespace platform::data_limits

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Clone.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/Json.h"
+#include "platform/data/LoadContext.h"
+#include "platform/data/ValueReader.h"
+
+namespace platform {
+
+class ObjectTemplate;
+
+/// Builds detached object hierarchies from a scene's or template's object entries (loader
+/// internals). First every object and component is made, so references may point forward;
+/// then ReadFields fills component fields, overrides and wired events.
+class HierarchyReader {
+public:
+    explicit HierarchyReader(LoadContext& ctx) : ctx_(ctx) {}
+
+    /// A detached object (with its children) from the entry at `path`.
+    std::unique_ptr<SceneObject> ReadObject(const Json& entry, const std::string& path);
+    /// Second pass over everything ReadObject made.
+    void ReadFields();
+    /// The ids of the file, as handles.
+    std::unordered_map<std::string, ObjectId> IdMap() const;
+
+private:
+    struct Deferred {
+        Object* target;
+        const Json* fields;
+        std::string path;
+    };
+
+    void Register(const Json& entry, const std::string& path, Object& object);
+    std::unique_ptr<SceneObject> MakeInstance(const Json& entry, const std::string& path,
+                                              RefRemap& remap, const ObjectTemplate*& tmpl);
+    void ReadTransform(SceneObject& object, const Json& value, const std::string& path);
+    void ReadLayer(SceneObject& object, const Json& value, const std::string& path);
+    void ReadComponents(SceneObject& object, const Json& list, const std::string& path);
+    void ReadOverrides(SceneObject& instance, const ObjectTemplate& tmpl, const RefRemap& remap,
+                       const Json& list, const std::string& path);
+
+    LoadContext& ctx_;
+    IdTable ids_;
+    std::vector<Deferred> deferred_;
+};
+
+}  // namespace platform

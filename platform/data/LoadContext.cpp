@@ -1,0 +1,128 @@
+#include "platform/data/LoadContext.h"
+
+#include "platform/data/AssetPath.h"
+#include "platform/data/AssetReader.h"
+#include "platform/data/DataLimits.h"
+#include "platform/data/ObjectTemplate.h"
+
+namespace platform {
+
+Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, bool prototype) const {
+    std::string why;
+    const std::string normalized = AssetPath::Normalize(path, why);
+    if (normalized.empty()) Fail(jsonPath, why);
+    Asset* asset = AssetReader::Find(cache_, normalized);
+    if (!asset && AssetReader::ReadingDepth(cache_) >= data_limits::kMaxFileNesting) {
+        Fail(jsonPath, "files need each other more than " +
+                           std::to_string(data_limits::kMaxFileNesting) + " deep");
+    }
+    try {
+        if (!asset) asset = AssetReader::Load(cache_, normalized);
+    } catch (DataFailure& failure) {
+        // The fault is in the other file; say which file asked for it, and where.
+        if (!failure.referred)
+            failure.error.what += " (needed by " + file_ + " at " + jsonPath + ")";
+        failure.referred = true;
+        throw;
+    }
+    if (!asset) {
+        Fail(jsonPath, "no asset '" + normalized + "' (file " + AssetPath::DisplayName(normalized) +
+                           " not found under the asset root)");
+    }
+    if (auto* tmpl = dynamic_cast<ObjectTemplate*>(asset);
+        prototype && tmpl && !tmpl->Prototype()) {
+        // Still being read further up: the template would have to contain itself.
+        Fail(jsonPath, "template '" + normalized + "' contains an instance of itself");
+    }
+    return *asset;
+}
+
+void LoadContext::CountObjects(size_t n, const std::string& jsonPath) {
+    objects_ += n;
+    if (objects_ > data_limits::kMaxObjects) {
+        Fail(jsonPath, "the file makes more than the limit of " +
+                           std::to_string(data_limits::kMaxObjects) + " scene objects");
+    }
+}
+
+void LoadContext::RequireObject(const Json& value, const std::string& jsonPath,
+                                std::string_view what) const {
+    if (!value.is_object()) {
+        Fail(jsonPath,
+             "expected " + std::string(what) + " (a JSON object), got " + DescribeJson(value));
+    }
+}
+
+void LoadContext::CheckKeys(const Json& object, const std::string& jsonPath,
+                            std::initializer_list<std::string_view> allowed) const {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed)
+            known = known || it.key() == a;
+        if (known) continue;
+        std::string list;
+        for (std::string_view a : allowed) {
+            if (!list.empty()) list += ", ";
+            list += a;
+        }
+        Fail(JsonChild(jsonPath, it.key()),
+             "unknown key '" + it.key() + "' (expected " + list + ")");
+    }
+}
+
+const std::string* LoadContext::OptionalString(const Json& object, const char* key,
+                                               const std::string& jsonPath) const {
+    auto it = object.find(key);
+    if (it == object.end()) return nullptr;
+    if (!it->is_string()) {
+        Fail(JsonChild(jsonPath, key), "expected a string, got " + DescribeJson(*it));
+    }
+    return it->get_ptr<const std::string*>();
+}
+
+std::string JsonChild(const std::string& path, std::string_view key) {
+    std::string out = path;
+    out += '/';
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string JsonChild(const std::string& path, size_t index) {
+    return path + "/" + std::to_string(index);
+}
+
+std::string DescribeJson(const Json& value) {
+    auto shown = [&value] {
+        std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        return text;
+    };
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return shown();
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return "the number " + shown();
+        case Json::value_t::string:
+            return "the string " + shown();
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Asset.h"
+#include "platform/data/AssetCache.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Json.h"
+
+namespace platform {
+
+// Inside the loader a failure unwinds to the public entry point, which returns it as a
+// value; it never leaves the data layer.
+struct DataFailure {
+    DataError error;
+    /// Set once the file that named the failing one has been added to the message.
+    bool referred = false;
+};
+
+/// The file being read: where errors point and where the assets it needs come from.
+class LoadContext {
+public:
+    LoadContext(AssetCache& cache, std::string file) : cache_(cache), file_(std::move(file)) {}
+
+    AssetCache& Cache() const { return cache_; }
+    const std::string& File() const { return file_; }
+
+    /// Stops the load with an error at `jsonPath` of this file.
+    [[noreturn]] void Fail(const std::string& jsonPath, std::string what) const {
+        throw DataFailure{DataError{file_, jsonPath, std::move(what)}};
+    }
+    /// The asset at `path`, which this file names at `jsonPath`, read now if needed.
+    /// `prototype`: the caller copies or points into a template's hierarchy, so the
+    /// template must be complete (a template containing itself is an error).
+    Asset& Need(std::string_view path, const std::string& jsonPath, bool prototype) const;
+    /// Counts scene objects made for this file, failing past the limit.
+    void CountObjects(size_t n, const std::string& jsonPath);
+
+    /// Fails when `object` is not a JSON object.
+    void RequireObject(const Json& value, const std::string& jsonPath, std::string_view what) const;
+    /// Fails on a key of `object` outside `allowed`.
+    void CheckKeys(const Json& object, const std::string& jsonPath,
+                   std::initializer_list<std::string_view> allowed) const;
+    /// The string at `key`, failing when it is there but not a string.
+    const std::string* OptionalString(const Json& object, const char* key,
+                                      const std::string& jsonPath) const;
+
+private:
+    AssetCache& cache_;
+    std::string file_;
+    size_t objects_ = 0;
+};
+
+/// JSON pointer of a member or element below `path`.
+std::string JsonChild(const std::string& path, std::string_view key);
+std::string JsonChild(const std::string& path, size_t index);
+/// A short description of a value for error messages: `a string "fast"`, `an array`.
+std::string DescribeJson(const Json& value);
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// File operations for data that must survive crashes and must never be lost by accident.
+class DurableFile {
+public:
+    /// Outcome of Read: content read, no such file, over the size limit, or unreadable.
+    enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+
+    /// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes`.
+    /// `error` describes Failed (and gives the size for TooLarge).
+    static ReadStatus Read(const std::string& path, size_t maxBytes, std::string& out,
+                           std::string& error);
+
+    /// Replaces the content of `path` with `bytes` so that a crash at any moment leaves either
+    /// the old or the new content: a temp file in the same folder, fsync, rename over the
+    /// target, fsync of the folder. Missing folders are created. False with `error` on failure,
+    /// in which case the old content is untouched.
+    static bool Replace(const std::string& path, std::string_view bytes, std::string& error);
+
+    /// Renames `path` to "<path>.<tag>-<UTC timestamp>" (plus "-N" when taken), never
+    /// replacing an existing file. Returns the new path, or an empty string with `error`.
+    static std::string MoveAside(const std::string& path, std::string_view tag, std::string& error);
+};
+
+}  // namespace platform

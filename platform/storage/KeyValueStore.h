@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/EngineSystem.h"
+#include "platform/storage/StoreFormat.h"
+
+namespace platform {
+
+/// The persistent store of integers under string keys behind platform::Store. Values live in
+/// memory until a file is opened; from then on every change is in the file before the call
+/// returns (atomic replace, so a crash leaves the old or the new content, never a mix).
+/// Usable on its own, without an engine.
+class KeyValueStore final : public EngineSystem {
+public:
+    /// Loads `path` (a missing file is an empty store) and writes every later change to it.
+    /// A file that is malformed, holds non-integer values or is too large is moved aside to
+    /// "<path>.corrupt-<timestamp>" with one error line, and the store starts empty. A file
+    /// that cannot be read or moved aside is left alone and changes stay in memory. Returns
+    /// true when the file's content was loaded or the file did not exist.
+    /// Values held before the call are dropped.
+    bool Open(std::string path);
+    /// The file changes are written to; empty while in memory only.
+    const std::string& Path() const { return path_; }
+
+    /// The value under `key`, or `defaultValue` when absent.
+    int GetInt(std::string_view key, int defaultValue) const;
+    /// Whether a value is stored under `key`.
+    bool HasKey(std::string_view key) const;
+    /// Number of stored keys.
+    size_t Count() const { return values_.size(); }
+
+    /// Sets `key` to `value` and emits a "store" trace record. A bad key (too long, not UTF-8)
+    /// or a store that would outgrow its file limit is refused with an error. Returns true when the
+    /// value is stored and, with a file, on disk; a failed write keeps the value in memory and logs
+    /// one error.
+    bool SetInt(std::string_view key, int value);
+    /// Removes `key` (a "store" record with "deleted": true); absent keys are no change.
+    bool DeleteKey(std::string_view key);
+    /// Removes every key (a "store" record with "all" and "deleted" true).
+    bool DeleteAll();
+
+private:
+    bool Commit(const std::string& text);
+
+    StoreValues values_;
+    std::string path_;
+    bool writeFailing_ = false;
+};
+
+}  // namespace platform

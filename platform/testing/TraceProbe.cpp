@@ -1,0 +1,33 @@
+#include "platform/testing/TraceProbe.h"
+
+#include <cmath>
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/log/Console.h"
+#include "platform/storage/Store.h"
+
+void platform::testing::TraceProbe::Reflect(platform::Reflector<TraceProbe>& r) {
+    r.Field("message", &TraceProbe::message)
+        .Field("key", &TraceProbe::key)
+        .Field("value", &TraceProbe::value)
+        .Field("pressKey", &TraceProbe::pressKey);
+}
+PLATFORM_REGISTER_TYPE(platform::testing::TraceProbe)
+
+namespace platform::testing {
+
+void TraceProbe::OnStart() {
+    Console::Info(message);
+    Store::SetInt(key, value);
+}
+
+void TraceProbe::OnUpdate() {
+    if (!Input::PointerPressed()) return;
+    const Vector2 p = Input::PointerPosition();
+    Console::Info("TraceProbe: pressed at " + std::to_string(std::lround(p.x)) + "," +
+                  std::to_string(std::lround(p.y)));
+    Store::SetInt(pressKey, Store::GetInt(pressKey, 0) + 1);
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,195 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Console.h"
+#include "platform/math/Mathf.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UICameraAccess.h"
+#include "platform/ui/UISystem.h"
+
+#if __has_include("platform/render/Camera.h")
+#include "platform/render/Camera.h"
+#define PLATFORM_UI_CAMERA 1
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr Vector2 kDefaultReference{1080.0f, 1920.0f};
+
+bool PositiveFinite(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
+
+// Writes a world pose onto a transform, touching it only when something changed so its
+// version (and every child's) stays put while the layout is still.
+void PlaceWorld(Transform& t, const Vector3& position, const Quaternion& rotation, float scale) {
+    Vector3 localPos = position;
+    Quaternion localRot = rotation;
+    Vector3 localScale(scale, scale, scale);
+    if (const Transform* p = t.Parent()) {
+        localPos = p->InverseTransformPoint(position);
+        localRot = Quaternion::Inverse(p->Rotation()) * rotation;
+        const Vector3 ps = p->LossyScale();
+        localScale = {ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
+                      ps.z != 0.0f ? scale / ps.z : scale};
+    }
+    if (!(t.LocalPosition() == localPos) || !(t.LocalRotation() == localRot)) {
+        t.SetLocalPositionAndRotation(localPos, localRot);
+    }
+    if (!(t.LocalScale() == localScale)) t.LocalScale(localScale);
+}
+
+}  // namespace
+
+Vector2 Canvas::SafeReference() const {
+    if (PositiveFinite(referenceResolution.x) && PositiveFinite(referenceResolution.y)) {
+        return referenceResolution;
+    }
+    return kDefaultReference;
+}
+
+float Canvas::ScaleFactor() const {
+    return RootCanvas().OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) {
+        return PositiveFinite(constantScaleFactor) ? constantScaleFactor : 1.0f;
+    }
+    // A minimised window reports no size; keep the last sensible layout rather than zero.
+    const Engine& engine = Engine::Current();
+    const float w = static_cast<float>(Mathf::Max(engine.ScreenWidth(), 1));
+    const float h = static_cast<float>(Mathf::Max(engine.ScreenHeight(), 1));
+    const Vector2 ref = SafeReference();
+    const float match =
+        std::isfinite(matchWidthOrHeight) ? Mathf::Clamp01(matchWidthOrHeight) : 0.5f;
+    // Blending in log space keeps 2x wider and 2x taller symmetric.
+    const float logW = std::log2(w / ref.x);
+    const float logH = std::log2(h / ref.y);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Vector2 Canvas::CanvasSize() const {
+    const Engine& engine = Engine::Current();
+    const float s = ScaleFactor();
+    return {static_cast<float>(Mathf::Max(engine.ScreenWidth(), 1)) / s,
+            static_cast<float>(Mathf::Max(engine.ScreenHeight(), 1)) / s};
+}
+
+Rect Canvas::CanvasRect() const {
+    const Vector2 size = CanvasSize();
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const SceneObject* o = Owner().Parent(); o; o = o->Parent()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+    }
+    return *root;
+}
+
+const Camera* Canvas::EventCamera() const {
+    const Canvas& root = RootCanvas();
+    if (root.renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    return UICameraAccess::Get(root.worldCamera);
+}
+
+void Canvas::SyncTransform() const {
+    if (!IsRootCanvas()) return;
+    Transform& t = GetTransform();
+    const float scale = OwnScaleFactor();
+    if (const Camera* cam = EventCamera()) {
+        Vector3 position;
+        Quaternion rotation;
+        float worldPerPixel = 0.0f;
+        if (UICameraAccess::CanvasPose(*cam, planeDistance, position, rotation, worldPerPixel)) {
+            PlaceWorld(t, position, rotation, scale * worldPerPixel);
+            return;
+        }
+    }
+    const Engine& engine = Engine::Current();
+    const Vector3 centre(static_cast<float>(engine.ScreenWidth()) * 0.5f,
+                         static_cast<float>(engine.ScreenHeight()) * 0.5f, 0.0f);
+    PlaceWorld(t, centre, Quaternion::Identity(), scale);
+}
+
+void Canvas::SyncLayout() const {
+    SyncTransform();
+    Rect rect = CanvasRect();
+    if (!IsRootCanvas()) {
+        const RectTransform* own = GetComponent<RectTransform>();
+        rect = own ? own->LocalRect() : Rect();
+    }
+    for (size_t i = 0; i < Owner().ChildCount(); ++i)
+        RectTransform::SyncTree(Owner().Child(i), rect);
+}
+
+void Canvas::OnCreate() {
+    const std::string where = "Canvas on '" + Owner().Name() + "': ";
+    if (!PositiveFinite(referenceResolution.x) || !PositiveFinite(referenceResolution.y)) {
+        Console::Error(where + "referenceResolution (" + std::to_string(referenceResolution.x) +
+                       ", " + std::to_string(referenceResolution.y) +
+                       ") must be positive; using 1080x1920");
+        referenceResolution = kDefaultReference;
+    }
+    if (!(matchWidthOrHeight >= 0.0f && matchWidthOrHeight <= 1.0f)) {
+        Console::Error(where + "matchWidthOrHeight " + std::to_string(matchWidthOrHeight) +
+                       " is outside 0..1; clamped");
+        matchWidthOrHeight =
+            std::isfinite(matchWidthOrHeight) ? Mathf::Clamp01(matchWidthOrHeight) : 0.5f;
+    }
+    if (!PositiveFinite(constantScaleFactor)) {
+        Console::Error(where + "constantScaleFactor must be positive; using 1");
+        constantScaleFactor = 1.0f;
+    }
+    if (!PositiveFinite(planeDistance)) {
+        Console::Error(where + "planeDistance must be positive; using 100");
+        planeDistance = 100.0f;
+    }
+}
+
+void Canvas::OnEnable() {
+    UISystem::Get().Register(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UISystem* ui = Engine::Current().FindSystem<UISystem>()) ui->Unregister(*this);
+}
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+    r.Field("renderMode", &Canvas::renderMode);
+#ifdef PLATFORM_UI_CAMERA
+    r.Field("worldCamera", &Canvas::worldCamera);
+#endif
+    r.Field("planeDistance", &Canvas::planeDistance)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleMode", &Canvas::scaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor);
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_TYPE(platform::Canvas)
+PLATFORM_REGISTER_ENUM(platform::Canvas::RenderMode,
+                       {"ScreenSpaceOverlay", platform::Canvas::RenderMode::ScreenSpaceOverlay},
+                       {"ScreenSpaceCamera", platform::Canvas::RenderMode::ScreenSpaceCamera})
+PLATFORM_REGISTER_ENUM(platform::Canvas::ScaleMode,
+                       {"ScaleWithScreenSize", platform::Canvas::ScaleMode::ScaleWithScreenSize},
+                       {"ConstantPixelSize", platform::Canvas::ScaleMode::ConstantPixelSize})

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace crewtest {
+
+/// What a finished crewrun process left behind.
+struct ProcessResult {
+    /// Exit code; -1 when it did not exit normally.
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs the built crewrun with `args` in the source folder and waits for it.
+ProcessResult RunCrewrun(const std::vector<std::string>& args);
+
+/// Path of a file under tests/data.
+std::string TestData(const std::string& name);
+
+}  // namespace crewtest
