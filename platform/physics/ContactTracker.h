@@ -33,8 +33,6 @@ public:
     void Dispatch();
     /// Forgets pairs and queued events (engine teardown).
     void Clear();
-    /// Pairs touching after the last step (trigger and solid).
-    size_t TouchingCount() const { return previous_.size(); }
 
 private:
     struct RawPoint {

@@ -27,6 +27,7 @@ public:
     bool BuiltFrom(size_t vertexCount, size_t indexCount) const {
         return vertexCount == sourceVertices_ && indexCount == sourceIndices_;
     }
+    /// Triangles kept.
     int32_t TriangleCount() const { return int32_t(indices_.size() / 3); }
     /// Bullet's tree shape (unscaled, local frame); null when no triangle is usable.
     btBvhTriangleMeshShape* Shape() const { return shape_.get(); }

@@ -35,7 +35,9 @@ public:
     Physics2DWorld();
     ~Physics2DWorld() override;
 
+    /// Sync, one step of `stepSeconds`, write-back, then the step's contact hooks.
     void PhysicsStep(float stepSeconds) override;
+    /// Engine teardown begins: no more steps or hooks; components leave as they are destroyed.
     void Shutdown() override;
 
     /// Gravity in units per second squared; default (0, -9.81).

@@ -42,7 +42,9 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
+    /// Sync, one step of `stepSeconds`, write-back, then the step's contact hooks.
     void PhysicsStep(float stepSeconds) override;
+    /// Engine teardown begins: no more steps or hooks; components leave as they are destroyed.
     void Shutdown() override;
 
     /// Gravity in world units per second squared; default (0, -9.81, 0).
@@ -90,7 +92,6 @@ private:
     void RemoveBody(PhysicsBody& body);
 
     void Attach(physics::ColliderBackend& c);
-    void Detach(physics::ColliderBackend& c);
     physics::BodyBackend* FindBody(const SceneObject& object) const;
     void SyncCollider(physics::ColliderBackend& c, bool force);
     void Place(physics::ColliderBackend& c, bool rebuildShape);
