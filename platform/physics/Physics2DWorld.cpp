@@ -409,8 +409,13 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
         if (!Finite(p) || !Finite(angle) || !Inside(p)) {
             r.SetEnabled(false);
             b.valid = false;
-            Report(b.reported, NameOf(body),
-                   "its position is not finite or beyond the world limits");
+            // Its colliders share the pose and say so themselves: one line per bad object.
+            if (b.attached.empty()) {
+                Report(b.reported, NameOf(body),
+                       "its position is not finite or beyond the world limits");
+            } else {
+                b.reported = true;
+            }
         } else {
             b.reported = false;
             b.angle = angle;
@@ -445,6 +450,7 @@ void Physics2DWorld::WriteBack() {
             b->valid = false;
             body.velocity = b->velocity = Vector2::Zero();
             body.angularVelocity = b->angularVelocity = 0;
+            (void)body.GetTransform().Position();
             b->version = body.GetTransform().Version();
             Report(b->reported, NameOf(body), "it left the world limits");
             continue;
@@ -462,6 +468,9 @@ void Physics2DWorld::WriteBack() {
             t.Rotation(Quaternion::AngleAxis(delta, Vector3::Forward()) * t.Rotation());
             b->angle = angle;
         }
+        // Read back clean: a transform bumps its version only when it goes from clean to
+        // changed, and the next move by code must be noticed.
+        (void)t.Position();
         b->version = t.Version();
     }
 }

@@ -48,6 +48,13 @@ std::string NameOf(const Component& c) {
     return c.Type().shortName + " on '" + c.Owner().Name() + "'";
 }
 
+// A transform only bumps its version when it goes from clean to changed; one written by us
+// must be read back clean, or the next move by code would go unnoticed.
+uint32_t CleanVersion(const Transform& t) {
+    (void)t.Position();
+    return t.Version();
+}
+
 btTransform PoseOf(const Transform& t) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
 }
@@ -437,8 +444,13 @@ bool PhysicsWorld::TeleportBody(BodyBackend& b) {
         std::fabs(p.z) > limit) {
         if (b.inBullet) RemoveRigid(b);
         b.valid = false;
-        Report(b.reported, NameOf(*b.owner),
-               "its position " + Text(p) + " is not finite or beyond the world limits");
+        // Its colliders share the pose and say so themselves: one line per bad object.
+        if (b.attached.empty()) {
+            Report(b.reported, NameOf(*b.owner),
+                   "its position " + Text(p) + " is not finite or beyond the world limits");
+        } else {
+            b.reported = true;
+        }
         return false;
     }
     b.reported = false;
@@ -515,7 +527,7 @@ void PhysicsWorld::UpdateChildren(BodyBackend& b) {
     for (ColliderBackend* c : b.children) {
         c->shape.pose = pose * c->childLocal;
         c->shape.UpdateBounds();
-        c->version = c->owner->GetTransform().Version();
+        c->version = CleanVersion(c->owner->GetTransform());
         index_->Put(*c);
     }
 }
@@ -539,7 +551,7 @@ void PhysicsWorld::WriteBack() {
             r.clearForces();
             body.velocity = b->velocity = Vector3::Zero();
             body.angularVelocity = b->angularVelocity = Vector3::Zero();
-            b->version = body.GetTransform().Version();
+            b->version = CleanVersion(body.GetTransform());
             Report(b->reported, NameOf(body), "it left the world limits");
             continue;
         }
@@ -548,7 +560,7 @@ void PhysicsWorld::WriteBack() {
         if (!r.isActive()) continue;
         Transform& t = body.GetTransform();
         t.SetPositionAndRotation(FromBt(p), FromBt(q));
-        b->version = t.Version();
+        b->version = CleanVersion(t);
         UpdateChildren(*b);
         bullet_->world.updateSingleAabb(&r);
     }

@@ -121,6 +121,12 @@ TEST_F(CollisionTest, BodySettingsReachTheSolver) {
     }
     EXPECT_NEAR(heavy.velocity.z, 1.0f, 1e-3f);
 
+    // Moved by code right after a step wrote it back: the solver goes on from there.
+    falling.GetTransform().Position({10, 20, 0});
+    falling.velocity = Vector3::Zero();
+    Steps(world_, 1);
+    EXPECT_NEAR(falling.GetTransform().Position().y, 20.0f, 0.01f);
+
     // Kinematic: the solver leaves it alone, code moves it.
     falling.isKinematic = true;
     falling.GetTransform().Position({10, 3, 0});

@@ -170,6 +170,18 @@ TEST_F(Physics2DTest, BadValuesAreRefused) {
     tiny.radius = 0.5f;
     Steps(world_, 1);
     EXPECT_TRUE(tiny.InWorld());
+
+    // A body with its collider on an object gone bad: one line, and back when moved back.
+    world_.Log().Clear();
+    ball.GetTransform().Position({nan, 0, 0});
+    Steps(world_, 3);
+    EXPECT_EQ(world_.Log().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(world_.Log().Contains(LogLevel::Error, "'Ball'"));
+    ball.GetTransform().Position({0, 5, 0});  // clear of the circle at the origin
+    ball.velocity = {1, 0};
+    Steps(world_, 50);
+    EXPECT_NEAR(ball.GetTransform().Position().x, 1.0f, 1e-3f);
+    EXPECT_EQ(world_.Log().Count(LogLevel::Error), 1u);
     EXPECT_TRUE(std::isfinite(ball.GetTransform().Position().x));
 }
 

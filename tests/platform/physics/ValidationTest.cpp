@@ -244,6 +244,12 @@ TEST(BodyValidation, BadFieldsAreRefusedAndRunawayBodiesTakenOut) {
     EXPECT_TRUE(std::isfinite(o.GetTransform().Position().x));
     EXPECT_EQ(body.velocity, Vector3::Zero());
     EXPECT_TRUE(GroundStillThere());
+    // A bad pose set by code: one line for the object, though body and collider share it.
+    world.Log().Clear();
+    o.GetTransform().Position({kNan, 0, 0});
+    Steps(world, 3);
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(GroundStillThere());
     // Put back by code, it simulates again.
     world.Log().Clear();
     o.GetTransform().Position({0, 0, 0});
