@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
+#include "platform/physics/Shape2DParams.h"
 
 namespace platform {
 
@@ -10,23 +11,6 @@ class Physics2DWorld;
 namespace physics {
 struct Collider2DBackend;
 }
-
-/// Kind of a 2D collider shape.
-enum class Shape2DKind : uint8_t { Circle, Box };
-
-/// A 2D collider's shape as its fields describe it, before the object's scale.
-struct Shape2DParams {
-    Shape2DKind kind = Shape2DKind::Circle;
-    Vector2 offset;
-    Vector2 size;
-    float radius = 0.0f;
-
-    /// Exact, field by field.
-    bool SameAs(const Shape2DParams& o) const {
-        return kind == o.kind && offset.x == o.offset.x && offset.y == o.offset.y &&
-               size.x == o.size.x && size.y == o.size.y && radius == o.radius;
-    }
-};
 
 /// Base of the 2D colliders, in the x-y plane of their object's transform (z is ignored;
 /// the rotation about z turns the shape). A collider belongs to the nearest enabled
