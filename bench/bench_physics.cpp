@@ -148,7 +148,7 @@ public:
     // Both paths agree on every question (up to Bullet's own tolerances)?
     bool Check(benchmark::State& state) {
         PhysicsWorld& w = Physics();
-        int same = 0, tolerated = 0, different = 0, hits = 0, found = 0;
+        int same = 0, tolerated = 0, different = 0, hits = 0, found = 0, distanceOnly = 0;
         auto count = [&](ReferenceQueries::Agreement a) {
             if (a == ReferenceQueries::Agreement::Same) ++same;
             if (a == ReferenceQueries::Agreement::WithinTolerance) ++tolerated;
@@ -169,11 +169,18 @@ public:
             RaycastHit a, b;
             hits += platform::Physics::Raycast(q.origin, q.direction, q.length, q.mask, a) ? 1 : 0;
             ReferenceQueries::Raycast(w, q.origin, q.direction, q.length, q.mask, b);
-            count(ReferenceQueries::CompareRay(w, q.origin, q.direction, q.length, q.mask, a, b));
+            const auto agreement =
+                ReferenceQueries::CompareRay(w, q.origin, q.direction, q.length, q.mask, a, b);
+            count(agreement);
+            // Most tolerated answers name the same collider and differ only in distance.
+            if (agreement == ReferenceQueries::Agreement::WithinTolerance &&
+                a.collider == b.collider)
+                ++distanceOnly;
         }
         state.counters["same"] = same;
         state.counters["tolerance"] = tolerated;
         state.counters["different"] = different;
+        state.counters["distanceOnly"] = distanceOnly;
         state.counters["rayHits"] = hits;
         state.counters["overlapFound"] = found;
         return different == 0;
