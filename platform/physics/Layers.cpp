@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/data/AssetCache.h"
 #include "platform/log/Console.h"
 
 namespace platform {
@@ -66,3 +67,20 @@ int32_t LayerMask::GetMask(std::span<const std::string_view> names) {
 }
 
 }  // namespace platform
+
+namespace {
+
+// Scene files may name layers; the loader asks this table.
+bool ResolveLayerName(std::string_view name, int32_t& layer) {
+    const int32_t found = platform::LayerMask::NameToLayer(name);
+    if (found < 0) return false;
+    layer = found;
+    return true;
+}
+
+[[maybe_unused]] const bool kLayerNamesRegistered = [] {
+    platform::AssetCache::SetDefaultLayerResolver(&ResolveLayerName);
+    return true;
+}();
+
+}  // namespace

@@ -24,10 +24,10 @@ TEST(PhysicsData, ScenesSetUpCollidersAndBodies) {
     World world;
     platform::testing::TempFolder folder;
     const std::string file = folder.Write("Pool.json", R"({"name": "Pool", "objects": [
-        {"id": "pool", "name": "Pool", "layer": 4, "components": [
+        {"id": "pool", "name": "Pool", "layer": "Water", "components": [
             {"type": "platform::BoxCollider", "fields": {"isTrigger": true, "size": [4, 1, 4],
                                                           "center": [0, 0.5, 0]}}]},
-        {"id": "guy", "name": "Guy", "layer": 8, "transform": {"position": [10, 0, 0]},
+        {"id": "guy", "name": "Guy", "layer": "Guy", "transform": {"position": [10, 0, 0]},
          "components": [
             {"type": "PhysicsBody", "fields": {"isKinematic": true, "mass": 2}},
             {"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 1,
@@ -38,6 +38,7 @@ TEST(PhysicsData, ScenesSetUpCollidersAndBodies) {
 
     auto* pool = world.GetEngine().FindFirst<BoxCollider>();
     ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Owner().Layer(), 4) << "scene files name layers from the project table";
     EXPECT_TRUE(pool->isTrigger);
     EXPECT_TRUE(pool->InWorld());
     EXPECT_EQ(pool->Bounds().size(), Vector3(4, 1, 4));
