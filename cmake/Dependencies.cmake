@@ -11,10 +11,14 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 
-# Header-only: stb and Tweeny.
+# Debian's libstb already compiles the implementations (stb_image, stb_image_write,
+# stb_truetype, ...) into libstb.so: include the headers, never define *_IMPLEMENTATION.
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+pkg_check_modules(STB_LIB REQUIRED stb)
 add_library(crew_stb INTERFACE)
 target_include_directories(crew_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(crew_stb INTERFACE ${STB_LIB_LINK_LIBRARIES})
+# Header-only: Tweeny.
 find_path(TWEENY_INCLUDE_DIR tweeny/easing.h REQUIRED)
 add_library(crew_tweeny INTERFACE)
 target_include_directories(crew_tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})

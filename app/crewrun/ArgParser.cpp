@@ -21,6 +21,11 @@ ArgParser& ArgParser::Flag(std::string name, std::string help, std::function<voi
     return *this;
 }
 
+ArgParser& ArgParser::Repeatable() {
+    if (!entries_.empty()) entries_.back().repeatable = true;
+    return *this;
+}
+
 const ArgParser::Entry* ArgParser::Find(std::string_view name) const {
     for (const Entry& s : entries_) {
         if (s.name == name) return &s;
@@ -43,7 +48,7 @@ bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error
             error = "unknown option '" + std::string(name) + "'";
             return false;
         }
-        if (!seen.insert(entry->name).second) {
+        if (!seen.insert(entry->name).second && !entry->repeatable) {
             error = entry->name + " is given more than once";
             return false;
         }

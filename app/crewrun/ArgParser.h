@@ -10,7 +10,8 @@
 namespace crewrun {
 
 /// Parses the options of one subcommand from a table, so each option is declared once with
-/// its help text. Accepts "--name value" and "--name=value"; every option at most once.
+/// its help text. Accepts "--name value" and "--name=value"; every option at most once
+/// unless it was marked Repeatable().
 class ArgParser {
 public:
     /// Checks and stores a value; false with `error` (without the option name) when bad.
@@ -23,6 +24,8 @@ public:
     ArgParser& Option(std::string name, std::string valueName, std::string help, Apply apply);
     /// Adds a flag without a value.
     ArgParser& Flag(std::string name, std::string help, std::function<void()> set);
+    /// Lets the option added last be given any number of times (applied in order).
+    ArgParser& Repeatable();
 
     /// Applies `args` in order. False with `error` naming the option on an unknown option,
     /// a missing value, a repeated option, a stray argument or a value `apply` refused.
@@ -43,6 +46,7 @@ private:
         std::string valueName;
         std::string help;
         Apply apply;
+        bool repeatable = false;
     };
     const Entry* Find(std::string_view name) const;
 

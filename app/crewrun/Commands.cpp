@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/crewrun/PlayCommand.h"
 #include "app/crewrun/SimCommand.h"
 
 namespace crewrun {
@@ -9,6 +10,7 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
+    {"play", "play a scene in a window (mouse or touch as the pointer)", &PlayCommand},
 };
 
 void PrintHelp(std::ostream& os) {

@@ -1,5 +1,8 @@
 #include "app/crewrun/SimArgs.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "app/crewrun/ArgParser.h"
 
 namespace crewrun {
@@ -34,7 +37,19 @@ bool ToSize(std::string_view text, int& width, int& height, std::string& error) 
     return true;
 }
 
-ArgParser SimParser(SimOptions& o) {
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", s);
+    return buf;
+}
+
+// --screenshot and --at are collected apart and paired up once everything is parsed.
+struct ShotArgs {
+    std::vector<std::string> files;
+    std::vector<double> times;
+};
+
+ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
     ArgParser p("crewrun sim --scene NAME [options]");
     p.Option("--scene", "NAME", "scene name under the asset root, or a path to a scene file",
              [&o](std::string_view v, std::string& e) { return ToPath(v, o.scene, e); })
@@ -71,6 +86,27 @@ ArgParser SimParser(SimOptions& o) {
                 })
         .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
                 [&o](std::string_view v, std::string& e) { return ToPath(v, o.assets, e); })
+        .Option("--screenshot", "FILE",
+                "write a PNG of the frame at the matching --at (repeatable; drawn off screen)",
+                [&shots](std::string_view v, std::string& e) {
+                    std::string file;
+                    if (!ToPath(v, file, e)) return false;
+                    shots.files.push_back(std::move(file));
+                    return true;
+                })
+        .Repeatable()
+        .Option("--at", "SECONDS",
+                "game time of the matching --screenshot: the first frame reaching it",
+                [&shots](std::string_view v, std::string& e) {
+                    double s = 0;
+                    if (!ArgParser::ToNumber(v, -1e-300, kMaxSeconds, s, e)) {
+                        e = "expected seconds from 0 to " + std::to_string(int64_t(kMaxSeconds));
+                        return false;
+                    }
+                    shots.times.push_back(s);
+                    return true;
+                })
+        .Repeatable()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }
@@ -79,7 +115,8 @@ ArgParser SimParser(SimOptions& o) {
 
 bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, std::string& error) {
     options = SimOptions{};
-    if (!SimParser(options).Parse(args, error)) return false;
+    ShotArgs shots;
+    if (!SimParser(options, shots).Parse(args, error)) return false;
     if (options.help) return true;
     if (options.scene.empty()) {
         error = "--scene is required";
@@ -89,13 +126,28 @@ bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, s
         error = "give either --seconds or --frames, not both";
         return false;
     }
+    if (shots.files.size() != shots.times.size()) {
+        error = "--screenshot and --at come in pairs (got " + std::to_string(shots.files.size()) +
+                " --screenshot and " + std::to_string(shots.times.size()) + " --at)";
+        return false;
+    }
+    for (size_t i = 0; i < shots.files.size(); ++i) {
+        // A little slack: --at 2 on a 2-second run means its last frame.
+        if (shots.times[i] > options.RunSeconds() + 1e-6) {
+            error = "--at " + Seconds(shots.times[i]) + " is after the end of the run (" +
+                    Seconds(options.RunSeconds()) + " s)";
+            return false;
+        }
+        options.screenshots.push_back({shots.files[i], shots.times[i]});
+    }
     return true;
 }
 
 std::string SimUsage() {
     SimOptions scratch;
+    ShotArgs shots;
     return "Runs a scene headless at a fixed frame time, fed by a pointer script.\n\n" +
-           SimParser(scratch).Usage();
+           SimParser(scratch, shots).Usage();
 }
 
 }  // namespace crewrun

@@ -4,8 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace crewrun {
+
+/// A picture of the frame to write: after the first frame whose game time reaches `at`.
+struct SimScreenshot {
+    std::string file;
+    double at = 0.0;
+};
 
 /// Everything `crewrun sim` is told on its command line.
 struct SimOptions {
@@ -27,11 +34,15 @@ struct SimOptions {
     uint64_t seed = 1;
     /// Asset root; empty means the default root.
     std::string assets;
+    /// PNG pictures of the running scene, in the order given (drawn off screen).
+    std::vector<SimScreenshot> screenshots;
     /// --help was given.
     bool help = false;
 
     /// Seconds of one frame.
     double FrameSeconds() const { return 1.0 / fps; }
+    /// Game seconds the run lasts.
+    double RunSeconds() const { return double(FrameCount()) * FrameSeconds(); }
     /// Frames to run: --frames, else the run length at --fps rounded up.
     int64_t FrameCount() const {
         if (frames) return *frames;

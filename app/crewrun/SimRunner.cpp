@@ -1,15 +1,19 @@
 #include "app/crewrun/SimRunner.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/StartScene.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerScriptPlayer.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/math/Random.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/storage/Store.h"
@@ -49,6 +53,33 @@ int RunSim(const SimOptions& options) {
     }
     PointerScriptPlayer player(std::move(script));
 
+    // Screenshots draw off screen, only on the frames they ask for: drawing never changes
+    // what the simulation does, so the run stays the same with or without them.
+    std::unique_ptr<HeadlessHost> host;
+    std::vector<SimScreenshot> shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const SimScreenshot& a, const SimScreenshot& b) { return a.at < b.at; });
+    if (!shots.empty()) {
+        std::string error;
+        host = HeadlessHost::Create(*engine, options.width, options.height, error);
+        if (!host) {
+            Console::Error("crewrun sim: --screenshot needs an off-screen OpenGL context: " +
+                           error);
+            return 1;
+        }
+        host->Renderer().AutoRender(false);
+    }
+    size_t nextShot = 0;
+    bool shotsOk = true;
+    auto takeDue = [&](double reached, bool all) {
+        while (nextShot < shots.size() && (all || shots[nextShot].at <= reached + 1e-9)) {
+            const SimScreenshot& s = shots[nextShot++];
+            if (!host->Renderer().RenderFrame() || !host->Renderer().SaveScreenshot(s.file)) {
+                shotsOk = false;
+            }
+        }
+    };
+
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
     if (!LoadStartScene(options.scene, assets)) return 1;
 
@@ -59,10 +90,14 @@ int RunSim(const SimOptions& options) {
         player.Advance(reached);
         clock = reached;
         engine->Frame(dt);
+        if (host) takeDue(reached, false);
     }
+    // A run that ends early (quit, --frames 0) still writes what was asked for.
+    if (host) takeDue(0.0, true);
     if (!engine->IsQuitting()) engine->AppQuit();
+    host.reset();
     engine.reset();
-    return 0;
+    return shotsOk ? 0 : 1;
 }
 
 }  // namespace crewrun

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace crewrun {
+
+/// Everything `crewrun play` is told on its command line.
+struct PlayOptions {
+    /// Scene name under the asset root, or a path to a scene file; empty: the built-in
+    /// showcase.
+    std::string scene;
+    /// Window size in screen coordinates (portrait by default).
+    int width = 540;
+    int height = 960;
+    /// Asset root; empty means the default root.
+    std::string assets;
+    /// Key-value store file; empty: in memory.
+    std::string store;
+    /// Frames to run before closing by itself; 0: until the window is closed.
+    int64_t frames = 0;
+    /// Print when the first frame was presented, measured from the process start.
+    bool startupTime = false;
+    /// --help was given.
+    bool help = false;
+};
+
+}  // namespace crewrun

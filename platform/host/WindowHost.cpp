@@ -1,0 +1,95 @@
+#include "platform/host/WindowHost.h"
+
+#include <SDL.h>
+
+#include "platform/host/SdlWindowContext.h"
+#include "platform/host/UIPainter.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& options,
+                                               std::string& error) {
+    const int w = options.width > 0 ? options.width : 540;
+    const int h = options.height > 0 ? options.height : 960;
+    auto context =
+        SdlWindowContext::Create(options.title, w, h, options.vsync, options.hidden, error);
+    if (!context) return nullptr;
+    auto host = std::unique_ptr<WindowHost>(new WindowHost());
+    host->engine_ = &engine;
+    host->context_ = std::move(context);
+    SdlWindowContext& c = *host->context_;
+    host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
+                               c.DrawableHeight());
+    engine.SetScreenSize(c.DrawableWidth(), c.DrawableHeight());
+    host->renderer_ = &engine.System<RenderSystem>();
+    if (!host->renderer_->Attach(c)) {
+        error = "the window's OpenGL context cannot draw (see the log)";
+        host->renderer_ = nullptr;
+        return nullptr;
+    }
+    RenderSystem& r = *host->renderer_;
+    host->painter_ = std::make_unique<UIPainter>(r.Fonts(), r.Sprites());
+    UIPainter* painter = host->painter_.get();
+    r.SetUIBuilder([painter](UIDrawList& out, int, int) { painter->Paint(out); });
+    return host;
+}
+
+WindowHost::~WindowHost() {
+    if (renderer_) {
+        renderer_->SetUIBuilder(nullptr);
+        renderer_->Detach();
+    }
+}
+
+void WindowHost::Handle(const HostEvent& e) {
+    switch (e.kind) {
+        case HostEvent::Kind::Pointer:
+            Input::PushPointer(e.pointer.action, e.pointer.position);
+            break;
+        case HostEvent::Kind::Pause:
+            engine_->AppPause(true);
+            break;
+        case HostEvent::Kind::Resume:
+            engine_->AppPause(false);
+            break;
+        case HostEvent::Kind::Quit:
+            if (!quit_) engine_->AppQuit();
+            quit_ = true;
+            break;
+        case HostEvent::Kind::Resize:
+            context_->RefreshSize();
+            translator_.SetSizes(context_->WindowWidth(), context_->WindowHeight(),
+                                 context_->DrawableWidth(), context_->DrawableHeight());
+            engine_->SetScreenSize(context_->DrawableWidth(), context_->DrawableHeight());
+            break;
+        case HostEvent::Kind::None:
+            break;
+    }
+}
+
+bool WindowHost::PumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        Handle(translator_.Translate(ev));
+    if (engine_->IsQuitting()) quit_ = true;
+    return !quit_;
+}
+
+int64_t WindowHost::Run(int64_t maxFrames, const std::function<void()>& afterFrame) {
+    int64_t frames = 0;
+    while ((maxFrames < 0 || frames < maxFrames) && PumpEvents()) {
+        engine_->Tick();
+        ++frames;
+        if (afterFrame) afterFrame();
+    }
+    return frames;
+}
+
+bool WindowHost::Screenshot(const std::string& path) {
+    return renderer_->SaveScreenshot(path);
+}
+
+}  // namespace platform

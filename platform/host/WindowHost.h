@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/SdlEventTranslator.h"
+
+namespace platform {
+
+class Engine;
+class RenderSystem;
+class SdlWindowContext;
+class UIPainter;
+
+/// Runs the engine in an SDL2 window: portrait 540x960 by default, resizable and high-DPI
+/// aware. Mouse and touch feed the primary pointer, focus loss and minimising pause the app
+/// (OnAppPause(true), then false on return), closing the window quits (OnAppQuit). The
+/// engine's RenderSystem draws into the window at the end of every frame. Must be destroyed
+/// before the engine.
+class WindowHost {
+public:
+    struct Options {
+        /// Window size in screen coordinates.
+        int width = 540;
+        /// Window height in screen coordinates.
+        int height = 960;
+        /// Window title.
+        std::string title = "Crew Runner";
+        /// Wait for the display's refresh on every frame.
+        bool vsync = true;
+        /// Create the window hidden (tests).
+        bool hidden = false;
+    };
+
+    /// Null with `error` when no window can be opened (no display, no OpenGL 3.3).
+    static std::unique_ptr<WindowHost> Create(Engine& engine, const Options& options,
+                                              std::string& error);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// Hands pending window events to the engine; false once quitting was requested.
+    bool PumpEvents();
+    /// Runs frames (events, then one engine frame timed by the clock) until quit or
+    /// `maxFrames` frames (negative: no limit); `afterFrame` runs after each. Returns the
+    /// number of frames run.
+    int64_t Run(int64_t maxFrames = -1, const std::function<void()>& afterFrame = {});
+    /// Whether the window was closed (or the engine asked to quit).
+    bool QuitRequested() const { return quit_; }
+    /// Writes the last frame as PNG; false and an error line on failure.
+    bool Screenshot(const std::string& path);
+    /// The engine's render system it attached.
+    RenderSystem& Renderer() const { return *renderer_; }
+    /// The window and its context.
+    SdlWindowContext& Context() const { return *context_; }
+
+private:
+    WindowHost() = default;
+    void Handle(const HostEvent& e);
+
+    Engine* engine_ = nullptr;
+    RenderSystem* renderer_ = nullptr;
+    std::unique_ptr<SdlWindowContext> context_;
+    std::unique_ptr<UIPainter> painter_;
+    SdlEventTranslator translator_;
+    bool quit_ = false;
+};
+
+}  // namespace platform

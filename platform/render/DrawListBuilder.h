@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace platform {
+
+class Camera;
+class RenderScene;
+class Material;
+class Mesh;
+
+/// Turns the enabled renderers, shadows, decals and particles of a RenderScene into one
+/// camera's DrawList: culled against the view, opaque objects grouped by mesh and material
+/// (all but the instance colour) into instanced batches, transparent ones sorted back to
+/// front. No GPU needed; keeps its scratch storage between frames.
+class DrawListBuilder {
+public:
+    DrawListBuilder();
+    ~DrawListBuilder();
+    DrawListBuilder(const DrawListBuilder&) = delete;
+    DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+
+    /// Fills `out` (cleared first) with what `camera` sees of `scene`.
+    void Build(const RenderScene& scene, const Camera& camera, DrawList& out);
+
+    /// The unit quad (facing +y) blob shadows are drawn with.
+    const Mesh& ShadowMesh() const { return *shadowMesh_; }
+    /// The unit cube decal volumes are drawn with.
+    const Mesh& DecalMesh() const { return *decalMesh_; }
+    /// Drawn for renderers and effects without a material.
+    const Material& DefaultMaterial() const { return *defaultMaterial_; }
+    const Material& DefaultParticleMaterial() const { return *particleMaterial_; }
+    const Material& ShadowMaterial() const { return *shadowMaterial_; }
+
+private:
+    struct Item {
+        uint64_t key0 = 0;
+        uint64_t key1 = 0;
+        float depth = 0.0f;
+        uint32_t index = 0;
+    };
+    struct Candidate {
+        Matrix4x4 model;
+        Color color;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        bool crowd = false;
+    };
+
+    void AddRenderers(const RenderScene& scene, DrawList& out);
+    void AddShadows(DrawList& out);
+    void AddDecals(const RenderScene& scene, DrawList& out);
+    void AddParticles(const RenderScene& scene, DrawList& out);
+    // Runs of neighbours with equal keys become one batch each.
+    void EmitBatches(DrawList::Pass pass, const std::vector<Item>& items, DrawList& out);
+    bool Visible(const Vector3& centre, float radius) const;
+
+    std::unique_ptr<Mesh> shadowMesh_;
+    std::unique_ptr<Mesh> decalMesh_;
+    std::unique_ptr<Material> defaultMaterial_;
+    std::unique_ptr<Material> particleMaterial_;
+    std::unique_ptr<Material> shadowMaterial_;
+
+    float planes_[6][4] = {};
+    std::vector<Candidate> candidates_;
+    std::vector<Item> opaque_;
+    std::vector<Item> transparent_;
+    std::vector<Item> decalItems_;
+    std::vector<DrawList::DecalInstance> decalScratch_;
+    std::vector<const Material*> decalMaterials_;
+    std::vector<Item> effectItems_;
+    struct Shadow {
+        Vector3 position;
+        float radius;
+        bool crowd;
+    };
+    std::vector<Shadow> shadows_;
+};
+
+}  // namespace platform

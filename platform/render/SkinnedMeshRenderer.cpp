@@ -1,0 +1,7 @@
+#include "platform/render/SkinnedMeshRenderer.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void platform::SkinnedMeshRenderer::Reflect(platform::Reflector<SkinnedMeshRenderer>&) {}
+
+PLATFORM_REGISTER_TYPE(platform::SkinnedMeshRenderer)

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class FontAtlas;
+
+/// The UI sprites (rounded panels, buttons, circles, stars, a hand, bars, icons, emoticons,
+/// praise words) drawn by code into one RGBA atlas, each the first time it is asked for.
+/// Shapes are white so an image's colour tints them; icons with colours of their own (coin,
+/// emoticons) and the words keep theirs. Version() changes whenever a sprite is added.
+class SpriteAtlas {
+public:
+    /// A sprite's place in the atlas, its size and its nine-slice borders (pixels).
+    struct Sprite {
+        /// Atlas rectangle.
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        /// Size in atlas pixels.
+        int width = 0;
+        int height = 0;
+        /// Left, bottom, right, top borders kept unstretched when sliced.
+        float border[4] = {0, 0, 0, 0};
+    };
+
+    /// `font` draws the praise words (null: they come out empty); it must outlive the atlas.
+    explicit SpriteAtlas(FontAtlas* font);
+
+    /// The sprite called `name`, drawn now if new; null for a name the atlas does not know.
+    const Sprite* Find(std::string_view name);
+    /// Every name Find knows.
+    static const std::vector<std::string_view>& Names();
+
+    /// Atlas size in texels.
+    int Width() const { return size_; }
+    int Height() const { return size_; }
+    /// RGBA8 texels, rows bottom to top; straight (not premultiplied) alpha.
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    /// Bumped whenever something is added.
+    uint32_t Version() const { return version_; }
+    /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
+    /// so a GPU copy can take just those.
+    int DirtyBegin() const { return dirtyBegin_; }
+    int DirtyEnd() const { return dirtyEnd_; }
+    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+
+private:
+    // Lets lookups by string_view skip building a std::string every frame.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    bool Place(int w, int h, int& x, int& y);
+    void Paint(std::string_view name, int w, int h, std::vector<float>& rgba);
+
+    FontAtlas* font_ = nullptr;
+    std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
+    std::vector<uint8_t> pixels_;
+    static constexpr int size_ = 1024;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    uint32_t version_ = 1;
+    int dirtyBegin_ = 0;
+    int dirtyEnd_ = 0;
+    void MarkDirty(int y0, int y1) {
+        if (dirtyBegin_ == dirtyEnd_) {
+            dirtyBegin_ = y0;
+            dirtyEnd_ = y1;
+        } else {
+            dirtyBegin_ = y0 < dirtyBegin_ ? y0 : dirtyBegin_;
+            dirtyEnd_ = y1 > dirtyEnd_ ? y1 : dirtyEnd_;
+        }
+    }
+};
+
+}  // namespace platform

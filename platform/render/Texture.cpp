@@ -1,0 +1,106 @@
+#include "platform/render/Texture.h"
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/data/AssetCache.h"
+#include "platform/log/Console.h"
+#include "platform/render/BuiltinTextures.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kBuiltinPrefix = "builtin:";
+constexpr int kMaxImageSide = 8192;
+
+std::string Describe(const Texture& t) {
+    if (!t.AssetPath().empty()) return "Texture '" + t.AssetPath() + "'";
+    if (!t.Name().empty()) return "Texture '" + t.Name() + "'";
+    return "Texture";
+}
+
+}  // namespace
+
+Texture::Texture(std::string sourceName) : source(std::move(sourceName)) {
+    Load();
+}
+
+bool Texture::Load() {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (source.starts_with(kBuiltinPrefix)) {
+        const std::string_view name = std::string_view(source).substr(kBuiltinPrefix.size());
+        if (!BuiltinTextures::Generate(name, w, h, rgba)) {
+            Console::Error(Describe(*this) + ": unknown built-in texture '" + source + "'");
+            return false;
+        }
+        return SetPixels(w, h, std::move(rgba));
+    }
+    if (source.empty()) {
+        Console::Error(Describe(*this) + ": no source to load");
+        return false;
+    }
+    int channels = 0;
+    // Relative paths name files under the asset root, like every other asset path.
+    std::string file = source;
+    if (!std::filesystem::path(file).is_absolute()) {
+        if (Engine* engine = Engine::TryCurrent()) {
+            file = (std::filesystem::path(engine->System<AssetCache>().Root()) / source).string();
+        }
+    }
+    // Images are stored top row first; textures bottom row first.
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        Console::Error(Describe(*this) + ": cannot read image '" + file +
+                       "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        return false;
+    }
+    rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return SetPixels(w, h, std::move(rgba));
+}
+
+bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Console::Error(Describe(*this) +
+                       ": pixels must be width x height x 4 bytes with sides 1.." +
+                       std::to_string(kMaxImageSide) + " (got " + std::to_string(width) + "x" +
+                       std::to_string(height) + ", " + std::to_string(rgba.size()) + " bytes)");
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+    return true;
+}
+
+const std::vector<std::string_view>& Texture::BuiltinNames() {
+    return BuiltinTextures::Names();
+}
+
+void Texture::OnLoaded() {
+    if (!source.empty()) Load();
+}
+
+void Texture::Reflect(Reflector<Texture>& r) {
+    r.Field("source", &Texture::source)
+        .Field("wrapMode", &Texture::wrapMode)
+        .Field("filterMode", &Texture::filterMode);
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_TYPE(platform::Texture)
+PLATFORM_REGISTER_ENUM(platform::Texture::WrapMode, {"Repeat", platform::Texture::WrapMode::REPEAT},
+                       {"Clamp", platform::Texture::WrapMode::CLAMP})
+PLATFORM_REGISTER_ENUM(platform::Texture::FilterMode,
+                       {"Bilinear", platform::Texture::FilterMode::BILINEAR},
+                       {"Point", platform::Texture::FilterMode::POINT})

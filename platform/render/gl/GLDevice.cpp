@@ -1,0 +1,569 @@
+#include "platform/render/gl/GLDevice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/UIDrawList.h"
+
+namespace platform {
+
+namespace {
+
+using Program = GLShaderSources::Program;
+
+constexpr GLuint kSlotPosition = 0;
+constexpr GLuint kSlotNormal = 1;
+constexpr GLuint kSlotUv = 2;
+constexpr GLuint kSlotModel = 3;
+constexpr GLuint kSlotColor = 7;
+constexpr GLuint kSlotInverse = 8;
+
+size_t Index(Program p) {
+    return static_cast<size_t>(p);
+}
+
+Program ProgramFor(const Material& m) {
+    const std::string& s = m.Shader().name;
+    if (s == "Water") return Program::Water;
+    if (s == "Decal") return Program::Decal;
+    if (s == "Particles") return Program::Particles;
+    return Program::Surface;
+}
+
+void SetColor(GLint loc, const Color& c) {
+    if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+void SetVec3(GLint loc, const Vector3& v) {
+    if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+}
+
+void SetMatrix(GLint loc, const Matrix4x4& m) {
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+}
+
+void InstanceAttribute(GLuint slot, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(slot, 1);
+}
+
+template <class T>
+void Upload(GLuint buffer, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Orphan last frame's storage so the driver never waits for it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), nullptr,
+                 GL_STREAM_DRAW);
+    if (!data.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
+                        data.data());
+    }
+}
+
+}  // namespace
+
+GLDevice::GLDevice() = default;
+GLDevice::~GLDevice() = default;
+
+bool GLDevice::Init(std::string&) {
+    // Drivers that can compile on worker threads do so while the first frame is prepared;
+    // FinishPrograms() waits for them.
+    if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) {
+        glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
+    }
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        const auto p = static_cast<Program>(i);
+        programs_[i].Start(GLShaderSources::Name(p),
+                           GLShaderSources::Vertex(p, GLShaderSources::Dialect::Desktop330),
+                           GLShaderSources::Fragment(p, GLShaderSources::Dialect::Desktop330));
+    }
+    programsPending_ = true;
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &decalBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    const GLsizei stride = sizeof(UIDrawList::Vertex);
+    glEnableVertexAttribArray(kSlotPosition);
+    glVertexAttribPointer(kSlotPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, x)));
+    glEnableVertexAttribArray(kSlotUv);
+    glVertexAttribPointer(kSlotUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, u)));
+    glEnableVertexAttribArray(kSlotNormal);
+    glVertexAttribPointer(kSlotNormal, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, mode)));
+    glEnableVertexAttribArray(kSlotColor);
+    glVertexAttribPointer(kSlotColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawList::Vertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+bool GLDevice::FinishPrograms(std::string& error) {
+    if (!programsPending_) return ready_;
+    programsPending_ = false;
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        if (!programs_[i].Finish(error)) {
+            ready_ = false;
+            return false;
+        }
+        const GLProgram& g = programs_[i];
+        Uniforms& u = uniforms_[i];
+        u.viewProj = g.Uniform("uViewProj");
+        u.lightDir = g.Uniform("uLightDir");
+        u.lightColor = g.Uniform("uLightColor");
+        u.ambient = g.Uniform("uAmbient");
+        u.cameraPos = g.Uniform("uCameraPos");
+        u.gloss = g.Uniform("uGloss");
+        u.lighting = g.Uniform("uLighting");
+        u.mainTex = g.Uniform("uMainTex");
+        u.deep = g.Uniform("uDeep");
+        u.shallow = g.Uniform("uShallow");
+        u.time = g.Uniform("uTime");
+        u.waveSpeed = g.Uniform("uWaveSpeed");
+        u.waveScale = g.Uniform("uWaveScale");
+        u.sparkle = g.Uniform("uSparkle");
+        u.depth = g.Uniform("uDepth");
+        u.shadowTex = g.Uniform("uShadowTex");
+        u.invViewProj = g.Uniform("uInvViewProj");
+        u.viewport = g.Uniform("uViewport");
+        u.color = g.Uniform("uColor");
+        u.camRight = g.Uniform("uCamRight");
+        u.camUp = g.Uniform("uCamUp");
+        u.screen = g.Uniform("uScreen");
+        u.sprites = g.Uniform("uSprites");
+        u.glyphs = g.Uniform("uGlyphs");
+        u.frame = g.Uniform("uFrame");
+    }
+    return true;
+}
+
+void GLDevice::Release() {
+    for (GLProgram& p : programs_)
+        p.Release();
+    meshes_.Release();
+    textures_.Release();
+    target_.Release();
+    for (GLuint* b :
+         {&instanceBuffer_, &decalBuffer_, &particleBuffer_, &uiVertices_, &uiIndices_}) {
+        if (*b) glDeleteBuffers(1, b);
+        *b = 0;
+    }
+    if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+    for (GLuint* t : {&spriteAtlas_, &glyphAtlas_}) {
+        if (*t) glDeleteTextures(1, t);
+        *t = 0;
+    }
+    uiVao_ = 0;
+    ready_ = false;
+}
+
+bool GLDevice::BeginFrame(int width, int height) {
+    stats_ = FrameStats{};
+    if (!ready_) return false;
+    if (programsPending_) {
+        std::string error;
+        if (!FinishPrograms(error)) {
+            error_ = error;
+            return false;
+        }
+    }
+    if (!target_.Resize(width, height)) {
+        error_ =
+            "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " frame";
+        return false;
+    }
+    // Destroyed meshes and textures give their GPU memory back now and then.
+    if (++frames_ % 60 == 0) {
+        meshes_.Sweep();
+        textures_.Sweep();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    currentBlend_ = -1;
+    currentProgram_ = 0;
+    return true;
+}
+
+void GLDevice::Clear(const Color& c) {
+    if (!ready_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    glDepthMask(GL_TRUE);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLDevice::DrawElementsInstanced(GLsizei indexCount, GLsizei instances) {
+    const auto start = std::chrono::steady_clock::now();
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats_.drawCalls;
+}
+
+void GLDevice::DrawElements(GLsizei indexCount) {
+    const auto start = std::chrono::steady_clock::now();
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats_.drawCalls;
+}
+
+void GLDevice::ApplyBlend(int mode) {
+    if (mode == currentBlend_) return;
+    currentBlend_ = mode;
+    if (mode == static_cast<int>(BlendMode::Opaque)) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    // Destination alpha stays opaque so screenshots never come out see-through.
+    if (mode == static_cast<int>(BlendMode::Additive)) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void GLDevice::BindInstances(GLuint vao, Layout layout, size_t first) {
+    glBindVertexArray(vao);
+    switch (layout) {
+        case Layout::Mesh: {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            const size_t stride = sizeof(DrawList::Instance);
+            const size_t base = first * stride;
+            for (GLuint c = 0; c < 4; ++c) {
+                InstanceAttribute(kSlotModel + c, 4, stride, base + c * 16);
+            }
+            InstanceAttribute(kSlotColor, 4, stride, base + offsetof(DrawList::Instance, color));
+            for (GLuint c = 0; c < 4; ++c)
+                glDisableVertexAttribArray(kSlotInverse + c);
+            break;
+        }
+        case Layout::Decal: {
+            glBindBuffer(GL_ARRAY_BUFFER, decalBuffer_);
+            const size_t stride = sizeof(DrawList::DecalInstance);
+            const size_t base = first * stride;
+            for (GLuint c = 0; c < 4; ++c) {
+                InstanceAttribute(kSlotModel + c, 4, stride, base + c * 16);
+                InstanceAttribute(kSlotInverse + c, 4, stride,
+                                  base + offsetof(DrawList::DecalInstance, worldToVolume) + c * 16);
+            }
+            InstanceAttribute(kSlotColor, 4, stride,
+                              base + offsetof(DrawList::DecalInstance, tint));
+            break;
+        }
+        case Layout::Particle: {
+            glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+            const size_t stride = sizeof(DrawList::ParticleInstance);
+            const size_t base = first * stride;
+            InstanceAttribute(kSlotModel, 4, stride, base);
+            for (GLuint c = 1; c < 4; ++c)
+                glDisableVertexAttribArray(kSlotModel + c);
+            InstanceAttribute(kSlotColor, 4, stride,
+                              base + offsetof(DrawList::ParticleInstance, color));
+            for (GLuint c = 0; c < 4; ++c)
+                glDisableVertexAttribArray(kSlotInverse + c);
+            break;
+        }
+    }
+}
+
+void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
+    const GLuint id = programs_[Index(p)].Id();
+    if (id == currentProgram_) return;
+    currentProgram_ = id;
+    glUseProgram(id);
+    const Uniforms& u = uniforms_[Index(p)];
+    SetMatrix(u.viewProj, list.viewProjection);
+    SetVec3(u.lightDir, list.lightDirection.Normalized());
+    if (u.lightColor >= 0)
+        glUniform3f(u.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+    if (u.ambient >= 0) {
+        glUniform3f(u.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+    }
+    SetVec3(u.cameraPos, list.cameraPosition);
+    SetVec3(u.camRight, list.cameraRight);
+    SetVec3(u.camUp, list.cameraUp);
+    if (u.time >= 0) glUniform1f(u.time, time);
+    SetMatrix(u.invViewProj, list.inverseViewProjection);
+    if (u.viewport >= 0) {
+        glUniform2f(u.viewport, static_cast<float>(target_.Width()),
+                    static_cast<float>(target_.Height()));
+    }
+    if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
+    if (u.shadowTex >= 0) glUniform1i(u.shadowTex, 0);
+    if (u.depth >= 0) glUniform1i(u.depth, 1);
+}
+
+void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
+    const Uniforms& u = uniforms_[Index(p)];
+    glActiveTexture(GL_TEXTURE0);
+    switch (p) {
+        case Program::Surface:
+            glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_MainTex"), "white"));
+            if (u.gloss >= 0) glUniform1f(u.gloss, m.GetFloat("_Glossiness"));
+            if (u.lighting >= 0) glUniform1f(u.lighting, lit ? 1.0f : 0.0f);
+            break;
+        case Program::Water:
+            SetColor(u.deep, m.GetColor("_DeepWater"));
+            SetColor(u.shallow, m.GetColor("_ShallowWater"));
+            if (u.waveSpeed >= 0) glUniform1f(u.waveSpeed, m.GetFloat("_WaveSpeed"));
+            if (u.waveScale >= 0) glUniform1f(u.waveScale, m.GetFloat("_WaveScale"));
+            if (u.sparkle >= 0) glUniform1f(u.sparkle, m.GetFloat("_Sparkle"));
+            break;
+        case Program::Decal:
+            glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_ShadowTex"), "blob"));
+            break;
+        case Program::Particles:
+            glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_MainTex"), "circle"));
+            SetColor(u.color, m.GetColor("_Color"));
+            break;
+        case Program::UI:
+        case Program::Present:
+        case Program::Count:
+            break;
+    }
+}
+
+void GLDevice::DrawScene(const DrawList& list, float time) {
+    if (!ready_) return;
+    currentProgram_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    glViewport(0, 0, target_.Width(), target_.Height());
+    glDepthMask(GL_TRUE);
+    if (list.clearFlags == 0) {
+        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (list.clearFlags == 1) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    Upload(instanceBuffer_, list.instances);
+    Upload(decalBuffer_, list.decals);
+    Upload(particleBuffer_, list.particles);
+
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    bool depthReadable = false;
+    // Back on the framebuffer with depth, the depth texture unbound from sampling.
+    auto LeaveDepthRead = [&](bool& readable) {
+        if (!readable) return;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+        readable = false;
+    };
+    for (const DrawList::Batch& b : list.batches) {
+        if (!b.mesh || !b.material || b.count == 0) continue;
+        const GLMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
+        if (mesh.indexCount == 0) continue;
+        const Material& mat = *b.material;
+        Program program = ProgramFor(mat);
+        Layout layout = Layout::Mesh;
+        switch (b.pass) {
+            case DrawList::Pass::Opaque:
+                glDepthFunc(GL_LESS);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glCullFace(GL_BACK);
+                ApplyBlend(static_cast<int>(BlendMode::Opaque));
+                if (program == Program::Decal || program == Program::Particles)
+                    program = Program::Surface;
+                break;
+            case DrawList::Pass::Shadow:
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+                ApplyBlend(static_cast<int>(BlendMode::Alpha));
+                program = Program::Surface;
+                break;
+            case DrawList::Pass::Decal:
+                if (!depthReadable) {
+                    // Colour only from here until the transparent pass: the depth is read.
+                    glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
+                    depthReadable = true;
+                }
+                // Back faces of the volume, unclipped by depth, so it also works from inside.
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glCullFace(GL_FRONT);
+                ApplyBlend(static_cast<int>(BlendMode::Alpha));
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, target_.DepthTexture());
+                program = Program::Decal;
+                layout = Layout::Decal;
+                break;
+            case DrawList::Pass::Transparent:
+                LeaveDepthRead(depthReadable);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glCullFace(GL_BACK);
+                ApplyBlend(static_cast<int>(mat.EffectiveBlend()));
+                if (program == Program::Decal || program == Program::Particles)
+                    program = Program::Surface;
+                break;
+            case DrawList::Pass::Particles:
+                LeaveDepthRead(depthReadable);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                ApplyBlend(static_cast<int>(mat.Shader().blend == BlendMode::Additive
+                                                ? BlendMode::Additive
+                                                : BlendMode::Alpha));
+                program = Program::Particles;
+                layout = Layout::Particle;
+                break;
+        }
+        UseProgram(program, list, time);
+        if (b.pass == DrawList::Pass::Shadow) {
+            const Uniforms& u = uniforms_[Index(Program::Surface)];
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, textures_.Builtin("blob"));
+            if (u.gloss >= 0) glUniform1f(u.gloss, 0.0f);
+            if (u.lighting >= 0) glUniform1f(u.lighting, 0.0f);
+        } else {
+            SetMaterialUniforms(program, mat, mat.Shader().name != "Unlit");
+        }
+        BindInstances(mesh.vao, layout, b.first);
+        DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
+        if (b.pass == DrawList::Pass::Particles) glEnable(GL_CULL_FACE);
+        if (b.pass == DrawList::Pass::Decal) glEnable(GL_DEPTH_TEST);
+        ++stats_.batches;
+        stats_.instances += b.count;
+        stats_.triangles += static_cast<uint64_t>(mesh.indexCount / 3) * b.count;
+        if (b.crowd) ++stats_.crowdDrawCalls;
+    }
+    LeaveDepthRead(depthReadable);
+    stats_.culled += list.culled;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs) {
+    if (!ready_) return;
+    auto sync = [](GLuint& id, const AtlasImage& img, GLenum internal, GLenum format, int bytes) {
+        if (!img.pixels || img.width <= 0 || img.height <= 0) return;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int y0 = std::max(0, img.dirtyBegin), y1 = std::min(img.height, img.dirtyEnd);
+        if (!id) {
+            // A new texture gets every row drawn so far; most of an atlas is still empty.
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            y0 = 0;
+            y1 = img.height;
+        }
+        if (y1 <= y0) return;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img.width, y1 - y0, format, GL_UNSIGNED_BYTE,
+                        img.pixels + static_cast<size_t>(y0) * img.width * bytes);
+    };
+    sync(spriteAtlas_, sprites, GL_RGBA8, GL_RGBA, 4);
+    sync(glyphAtlas_, glyphs, GL_R8, GL_RED, 1);
+}
+
+void GLDevice::DrawUI(const UIDrawList& ui) {
+    if (!ready_ || ui.Empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    glViewport(0, 0, target_.Width(), target_.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    currentBlend_ = -1;
+    ApplyBlend(static_cast<int>(BlendMode::Alpha));
+    const GLProgram& prog = programs_[Index(Program::UI)];
+    const Uniforms& u = uniforms_[Index(Program::UI)];
+    glUseProgram(prog.Id());
+    currentProgram_ = prog.Id();
+    if (u.screen >= 0) {
+        glUniform2f(u.screen, static_cast<float>(target_.Width()),
+                    static_cast<float>(target_.Height()));
+    }
+    if (u.sprites >= 0) glUniform1i(u.sprites, 0);
+    if (u.glyphs >= 0) glUniform1i(u.glyphs, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spriteAtlas_ ? spriteAtlas_ : textures_.Builtin("white"));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphAtlas_ ? glyphAtlas_ : textures_.Builtin("black"));
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UIDrawList::Vertex)),
+                 ui.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(),
+                 GL_STREAM_DRAW);
+    DrawElements(static_cast<GLsizei>(ui.indices.size()));
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_TRUE);
+}
+
+void GLDevice::BlitToDefault(int width, int height) {
+    if (!ready_ || !target_.Framebuffer()) return;
+    // Drawn with a program of our own rather than glBlitFramebuffer: a software rasteriser
+    // builds its blit shader on first use, which costs more than the rest of a first frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    currentBlend_ = static_cast<int>(BlendMode::Opaque);
+    const GLProgram& prog = programs_[Index(Program::Present)];
+    glUseProgram(prog.Id());
+    currentProgram_ = prog.Id();
+    if (uniforms_[Index(Program::Present)].frame >= 0)
+        glUniform1i(uniforms_[Index(Program::Present)].frame, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.ColourTexture());
+    glBindVertexArray(uiVao_);
+    const auto start = std::chrono::steady_clock::now();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+}
+
+bool GLDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!ready_ || !target_.Framebuffer()) return false;
+    width = target_.Width();
+    height = target_.Height();
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace platform

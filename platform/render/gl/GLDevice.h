@@ -1,0 +1,117 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/gl/GLFrameTarget.h"
+#include "platform/render/gl/GLMeshCache.h"
+#include "platform/render/gl/GLProgram.h"
+#include "platform/render/gl/GLShaderSources.h"
+#include "platform/render/gl/GLTextureCache.h"
+
+namespace platform {
+
+class DrawList;
+class Material;
+class UIDrawList;
+
+/// The OpenGL 3.3 backend: programs, GPU copies of meshes and textures, the off-screen
+/// frame target, and the passes that turn DrawLists into pixels. Every glDraw* call goes
+/// through Draw*() here, which counts it. All calls need the context current.
+class GLDevice {
+public:
+    GLDevice();
+    ~GLDevice();
+    GLDevice(const GLDevice&) = delete;
+    GLDevice& operator=(const GLDevice&) = delete;
+
+    /// Starts compiling the programs (finished by the first BeginFrame, or FinishPrograms)
+    /// and creates buffers; false with `error` on failure.
+    bool Init(std::string& error);
+    /// Waits for the programs; false with `error` naming the shader that failed.
+    bool FinishPrograms(std::string& error);
+    /// Whether it can still draw (programs built, or still being built).
+    bool Ready() const { return ready_; }
+    /// Why the last BeginFrame failed.
+    const std::string& LastError() const { return error_; }
+    /// Frees every GL object.
+    void Release();
+
+    /// Sizes the frame target, binds it and starts counting a new frame.
+    bool BeginFrame(int width, int height);
+    /// Clears the whole frame target to `colour` and its depth to far.
+    void Clear(const Color& colour);
+    /// Draws one camera's list into the frame target; `time` drives water waves (seconds).
+    void DrawScene(const DrawList& list, float time);
+    /// Draws the UI on top. The atlases are RGBA (sprites) and one byte per texel (glyphs);
+    /// they are uploaded again only when their version changes.
+    void DrawUI(const UIDrawList& ui);
+    /// The pixels of one UI atlas and the rows that changed since it was last handed over.
+    struct AtlasImage {
+        /// Size in texels.
+        int width = 0;
+        int height = 0;
+        /// Rows bottom to top.
+        const uint8_t* pixels = nullptr;
+        /// Changed rows [dirtyBegin, dirtyEnd).
+        int dirtyBegin = 0;
+        int dirtyEnd = 0;
+    };
+    /// Brings the UI's sprite (RGBA) and glyph (one byte per texel) textures up to date,
+    /// copying only the changed rows once a texture exists.
+    void SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs);
+    /// Copies the frame to framebuffer 0 scaled to its size (for windows); one draw call.
+    void BlitToDefault(int width, int height);
+    /// Reads the frame target: RGBA rows bottom to top.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    /// Counters of the frame since BeginFrame.
+    const FrameStats& Stats() const { return stats_; }
+
+private:
+    enum class Layout : int32_t { Mesh, Decal, Particle };
+    struct Uniforms {
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+        GLint gloss = -1, lighting = -1, mainTex = -1;
+        GLint deep = -1, shallow = -1, time = -1, waveSpeed = -1, waveScale = -1, sparkle = -1;
+        GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
+        GLint color = -1, camRight = -1, camUp = -1;
+        GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
+    };
+
+    void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
+    void DrawElements(GLsizei indexCount);
+    void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
+    void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
+    void ApplyBlend(int mode);
+    void SetMaterialUniforms(GLShaderSources::Program p, const Material& m, bool lit);
+
+    std::array<GLProgram, static_cast<size_t>(GLShaderSources::Program::Count)> programs_;
+    std::array<Uniforms, static_cast<size_t>(GLShaderSources::Program::Count)> uniforms_;
+    GLMeshCache meshes_;
+    GLTextureCache textures_;
+    GLFrameTarget target_;
+    GLuint instanceBuffer_ = 0;
+    GLuint decalBuffer_ = 0;
+    GLuint particleBuffer_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiVertices_ = 0;
+    GLuint uiIndices_ = 0;
+    GLuint spriteAtlas_ = 0;
+    GLuint glyphAtlas_ = 0;
+    FrameStats stats_;
+    int currentBlend_ = -1;
+    GLuint currentProgram_ = 0;
+    uint32_t frames_ = 0;
+    bool ready_ = false;
+    bool programsPending_ = false;
+    std::string error_;
+};
+
+}  // namespace platform

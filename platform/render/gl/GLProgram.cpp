@@ -1,0 +1,102 @@
+#include "platform/render/gl/GLProgram.h"
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    if (length <= 1) return "no log";
+    std::vector<char> text(static_cast<size_t>(length));
+    if (program) {
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    }
+    return std::string(text.data());
+}
+
+}  // namespace
+
+GLProgram::~GLProgram() = default;
+
+bool GLProgram::Build(std::string_view name, const std::string& vertex, const std::string& fragment,
+                      std::string& error) {
+    Start(name, vertex, fragment);
+    return Finish(error);
+}
+
+void GLProgram::Start(std::string_view name, const std::string& vertex,
+                      const std::string& fragment) {
+    Release();
+    name_ = std::string(name);
+    auto compile = [](GLenum stage, const std::string& source) {
+        const GLuint shader = glCreateShader(stage);
+        const char* text = source.c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    vertex_ = compile(GL_VERTEX_SHADER, vertex);
+    fragment_ = compile(GL_FRAGMENT_SHADER, fragment);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
+    glLinkProgram(program_);
+}
+
+bool GLProgram::Finish(std::string& error) {
+    if (!program_) {
+        error = name_ + ": nothing was built";
+        return false;
+    }
+    GLint ok = GL_FALSE;
+    bool good = true;
+    glGetShaderiv(vertex_, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = name_ + " vertex shader: " + InfoLog(vertex_, false);
+        good = false;
+    }
+    if (good) {
+        glGetShaderiv(fragment_, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            error = name_ + " fragment shader: " + InfoLog(fragment_, false);
+            good = false;
+        }
+    }
+    if (good) {
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            error = name_ + " program link: " + InfoLog(program_, true);
+            good = false;
+        }
+    }
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    if (!good) {
+        glDeleteProgram(program_);
+        program_ = 0;
+    }
+    return good;
+}
+
+GLint GLProgram::Uniform(const char* name) const {
+    return program_ ? glGetUniformLocation(program_, name) : -1;
+}
+
+void GLProgram::Release() {
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
+    if (program_) glDeleteProgram(program_);
+    program_ = vertex_ = fragment_ = 0;
+}
+
+}  // namespace platform

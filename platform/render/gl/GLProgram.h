@@ -1,0 +1,40 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// A linked GLSL program. Compile and link errors come back as text naming the stage.
+class GLProgram {
+public:
+    GLProgram() = default;
+    ~GLProgram();
+    GLProgram(const GLProgram&) = delete;
+    GLProgram& operator=(const GLProgram&) = delete;
+
+    /// Compiles and links; false with `error` filled ("<name> fragment shader: ...").
+    bool Build(std::string_view name, const std::string& vertex, const std::string& fragment,
+               std::string& error);
+    /// Hands compiling and linking to the driver without waiting for the result, so drivers
+    /// that compile on their own threads work while the caller goes on. Finish() collects it.
+    void Start(std::string_view name, const std::string& vertex, const std::string& fragment);
+    /// Waits for a Start()ed build; false with `error` as for Build().
+    bool Finish(std::string& error);
+    /// The program object (0 before a successful Build).
+    GLuint Id() const { return program_; }
+    /// Location of a uniform, -1 when the program has none of that name.
+    GLint Uniform(const char* name) const;
+    /// Deletes the GL object (the context must be current).
+    void Release();
+
+private:
+    std::string name_;
+    GLuint program_ = 0;
+    GLuint vertex_ = 0;
+    GLuint fragment_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,296 @@
+#include "platform/render/gl/GLShaderSources.h"
+
+namespace platform {
+
+namespace {
+
+// Attribute slots shared by every program and the vertex-array setup.
+//  0 position, 1 normal, 2 uv, 3..6 instance matrix, 7 instance colour,
+//  8..11 second instance matrix (decals).
+
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Inverse transpose keeps normals right on non-uniformly scaled boxes.
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+uniform sampler2D uMainTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uGloss;
+uniform float uLighting;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uMainTex, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 l = -uLightDir;
+    float ndl = dot(n, l);
+    // Soft wrap lighting: shadowed sides fall off gently instead of going flat.
+    float diffuse = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
+    float sky = n.y * 0.5 + 0.5;
+    vec3 ambient = uAmbient * mix(0.75, 1.1, sky);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * 0.75) + uLightColor * spec;
+    fragColor = vec4(mix(base.rgb, lit, uLighting), base.a);
+}
+)";
+
+const char* kWaterFragment = R"(
+uniform vec4 uDeep;
+uniform vec4 uShallow;
+uniform vec3 uCameraPos;
+uniform float uTime;
+uniform float uWaveSpeed;
+uniform float uWaveScale;
+uniform float uSparkle;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPos - vWorld);
+    float k = 1.7 / max(uWaveScale, 0.01);
+    float t = uTime * uWaveSpeed;
+    float wave = sin(vWorld.x * k + t) * sin(vWorld.z * k * 1.3 - t * 0.8);
+    wave = wave * 0.5 + 0.5;
+    float fresnel = pow(1.0 - clamp(abs(dot(n, v)), 0.0, 1.0), 3.0);
+    // Deep water where the surface is seen from above, shallow towards the rim and crests.
+    float edge = max(abs(vUv.x - 0.5), abs(vUv.y - 0.5)) * 2.0;
+    float m = clamp(0.25 * wave + 0.6 * fresnel + 0.5 * smoothstep(0.7, 1.0, edge), 0.0, 1.0);
+    vec4 c = mix(uDeep, uShallow, m);
+    float glint = smoothstep(0.93, 1.0, wave) * uSparkle;
+    fragColor = vec4(c.rgb + vec3(glint), c.a);
+}
+)";
+
+const char* kDecalVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in mat4 iWorldToVolume;
+uniform mat4 uViewProj;
+flat out vec4 vInv0;
+flat out vec4 vInv1;
+flat out vec4 vInv2;
+flat out vec4 vInv3;
+flat out vec4 vTint;
+flat out vec3 vUp;
+void main() {
+    vInv0 = iWorldToVolume[0];
+    vInv1 = iWorldToVolume[1];
+    vInv2 = iWorldToVolume[2];
+    vInv3 = iWorldToVolume[3];
+    vTint = iColor;
+    vUp = normalize(iModel[1].xyz);
+    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDecalFragment = R"(
+uniform sampler2D uDepth;
+uniform sampler2D uShadowTex;
+uniform mat4 uInvViewProj;
+uniform vec2 uViewport;
+flat in vec4 vInv0;
+flat in vec4 vInv1;
+flat in vec4 vInv2;
+flat in vec4 vInv3;
+flat in vec4 vTint;
+flat in vec3 vUp;
+out vec4 fragColor;
+void main() {
+    vec2 suv = gl_FragCoord.xy / uViewport;
+    float depth = texture(uDepth, suv).r;
+    vec4 ndc = vec4(suv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    vec4 world = uInvViewProj * ndc;
+    world /= world.w;
+    // Derivatives before any discard, while every fragment of the quad is still running.
+    vec3 n = normalize(cross(dFdx(world.xyz), dFdy(world.xyz)));
+    mat4 toVolume = mat4(vInv0, vInv1, vInv2, vInv3);
+    vec3 local = (toVolume * world).xyz;
+    if (depth >= 1.0 || any(greaterThan(abs(local), vec3(0.5)))) discard;
+    // Only what faces the projector: walls and the sides of characters stay clean.
+    float facing = abs(dot(n, vUp));
+    vec4 tex = texture(uShadowTex, local.xz + 0.5);
+    float a = tex.a * vTint.a * smoothstep(0.5, 0.8, facing);
+    fragColor = vec4(tex.rgb * vTint.rgb, a);
+}
+)";
+
+const char* kParticlesVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iPosSize;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 world = iPosSize.xyz + (uCamRight * aPosition.x + uCamUp * aPosition.z) * iPosSize.w;
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticlesFragment = R"(
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uMainTex, vUv) * vColor * uColor;
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 7) in vec4 aColor;
+layout(location = 1) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+out vec4 fragColor;
+void main() {
+    vec4 sprite = texture(uSprites, vUv);
+    // Glyphs are distance fields: 0.5 is the outline, wider smoothing when minified.
+    float d = texture(uGlyphs, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.01);
+    float glyph = smoothstep(0.5 - w, 0.5 + w, d);
+    vec4 c = vMode < 0.5 ? sprite : vec4(1.0, 1.0, 1.0, glyph);
+    fragColor = c * vColor;
+}
+)";
+
+// One triangle covering the screen; the frame texture is copied to the window with it.
+const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(
+uniform sampler2D uFrame;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uFrame, vUv).rgb, 1.0);
+}
+)";
+
+const char* Header(GLShaderSources::Dialect d) {
+    return d == GLShaderSources::Dialect::Es300
+               ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               : "#version 330 core\n";
+}
+
+}  // namespace
+
+std::string GLShaderSources::Vertex(Program p, Dialect d) {
+    std::string s = Header(d);
+    switch (p) {
+        case Program::Surface:
+        case Program::Water:
+            return s + kSurfaceVertex;
+        case Program::Decal:
+            return s + kDecalVertex;
+        case Program::Particles:
+            return s + kParticlesVertex;
+        case Program::Present:
+            return s + kPresentVertex;
+        case Program::UI:
+        case Program::Count:
+            break;
+    }
+    return s + kUiVertex;
+}
+
+std::string GLShaderSources::Fragment(Program p, Dialect d) {
+    std::string s = Header(d);
+    switch (p) {
+        case Program::Surface:
+            return s + kSurfaceFragment;
+        case Program::Water:
+            return s + kWaterFragment;
+        case Program::Decal:
+            return s + kDecalFragment;
+        case Program::Particles:
+            return s + kParticlesFragment;
+        case Program::Present:
+            return s + kPresentFragment;
+        case Program::UI:
+        case Program::Count:
+            break;
+    }
+    return s + kUiFragment;
+}
+
+const char* GLShaderSources::Name(Program p) {
+    switch (p) {
+        case Program::Surface:
+            return "surface";
+        case Program::Water:
+            return "water";
+        case Program::Decal:
+            return "decal";
+        case Program::Particles:
+            return "particles";
+        case Program::Present:
+            return "present";
+        case Program::UI:
+        case Program::Count:
+            break;
+    }
+    return "ui";
+}
+
+}  // namespace platform

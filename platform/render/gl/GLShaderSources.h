@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+/// GLSL of the built-in programs. Every body sticks to the subset shared by GLSL 3.30 core
+/// and GLSL ES 3.00, so the same text runs on desktop and on phones; only the first lines
+/// differ.
+class GLShaderSources {
+public:
+    enum class Program : int32_t { Surface, Water, Decal, Particles, UI, Present, Count };
+    enum class Dialect : int32_t { Desktop330, Es300 };
+
+    /// Complete vertex shader text of `program` for `dialect`.
+    static std::string Vertex(Program program, Dialect dialect);
+    /// Complete fragment shader text of `program` for `dialect`.
+    static std::string Fragment(Program program, Dialect dialect);
+    /// Short name for logs ("surface", "water"...).
+    static const char* Name(Program program);
+};
+
+}  // namespace platform

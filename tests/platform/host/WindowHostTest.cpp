@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/host/SdlWindowContext.h"
+#include "platform/host/WindowHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Screen.h"
+#include "platform/testing/World.h"
+
+namespace hosttest {
+
+// Records the app events the window host delivers.
+class AppEventProbe final : public platform::Component {
+    PLATFORM_OBJECT(AppEventProbe, platform::Component)
+    std::vector<std::string> seen;
+
+protected:
+    void OnAppPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { seen.push_back("quit"); }
+};
+
+void AppEventProbe::Reflect(platform::Reflector<AppEventProbe>&) {}
+
+}  // namespace hosttest
+
+PLATFORM_REGISTER_TYPE(hosttest::AppEventProbe)
+
+namespace {
+
+using namespace platform;
+
+// Without a display, a private Xvfb is started for the test (when installed) and stopped
+// after it, so the window host is exercised on machines with no screen too.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+            ok_ = true;
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+        close(fds[0]);
+        if (n <= 0) return;
+        display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+        setenv("DISPLAY", display_.c_str(), 1);
+        ok_ = true;
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            unsetenv("DISPLAY");
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    bool ok_ = false;
+};
+
+TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
+    PrivateDisplay display;
+    if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
+    platform::testing::World world;
+    WindowHost::Options options;
+    options.hidden = false;
+    options.vsync = false;
+    std::string error;
+    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_EQ(Screen::Width(), host->Context().DrawableWidth());
+    EXPECT_GE(Screen::Width(), 540);
+    auto& cam = world.Add<Camera>("cam");
+    cam.clearColor = Color(0, 1, 0, 1);
+    auto& probe = world.Add<hosttest::AppEventProbe>("probe");
+
+    EXPECT_EQ(host->Run(2), 2);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host->Renderer().ReadPixels(px, w, h));
+    EXPECT_EQ(px[1], 255);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(host->Context().Window());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host->PumpEvents());
+    EXPECT_TRUE(host->QuitRequested());
+    // Real focus changes of the window may add more; the pushed ones come in this order.
+    ASSERT_GE(probe.seen.size(), 3u);
+    EXPECT_EQ(probe.seen.back(), "quit");
+    EXPECT_EQ(host->Run(5), 0) << "a quitting host runs no more frames";
+}
+
+}  // namespace

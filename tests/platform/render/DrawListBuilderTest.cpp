@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DecalProjector.h"
+#include "platform/render/DrawListBuilder.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/runtime/Screen.h"
+#include "platform/testing/World.h"
+
+namespace {
+
+using namespace platform;
+using Pass = DrawList::Pass;
+
+class DrawListFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(1080, 1920);
+        camera_ = &world_.Add<Camera>("cam");
+        camera_->GetTransform().Position({0, 0, -10});
+        box_ = MeshBuilder::Make(Mesh::PRIMITIVE::BOX);
+        capsule_ = MeshBuilder::Make(Mesh::PRIMITIVE::CAPSULE, {1, 2, 1});
+    }
+    template <class R = MeshRenderer>
+    R& Add(Mesh& mesh, Material& mat, Vector3 pos) {
+        R& r = world_.Add<R>("r");
+        r.mesh = &mesh;
+        r.sharedMaterial = &mat;
+        r.GetTransform().Position(pos);
+        return r;
+    }
+    const DrawList& Build() {
+        builder_.Build(*RenderScene::Current(), *camera_, list_);
+        return list_;
+    }
+    std::vector<const DrawList::Batch*> Batches(Pass pass) const {
+        std::vector<const DrawList::Batch*> out;
+        for (const auto& b : list_.batches) {
+            if (b.pass == pass) out.push_back(&b);
+        }
+        return out;
+    }
+
+    platform::testing::World world_;
+    Camera* camera_ = nullptr;
+    std::unique_ptr<Mesh> box_, capsule_;
+    DrawListBuilder builder_;
+    DrawList list_;
+};
+
+TEST_F(DrawListFixture, CrowdWithOwnColoursIsOneBatch) {
+    Material body("Lit");
+    for (int i = 0; i < 500; ++i) {
+        auto& r = Add<SkinnedMeshRenderer>(*capsule_, body,
+                                           {float(i % 25) * 0.2f - 2.5f, 0, float(i / 25) * 0.2f});
+        r.GetMaterial().SetColor(Color::HSVToRGB(float(i) / 500.0f, 1, 1));
+    }
+    Build();
+    const auto opaque = Batches(Pass::Opaque);
+    ASSERT_EQ(opaque.size(), 1u);
+    EXPECT_EQ(opaque[0]->count, 500u);
+    EXPECT_TRUE(opaque[0]->crowd);
+    // Each instance keeps its own colour: the hue was laid out along the renderers' order.
+    for (uint32_t k = 0; k < opaque[0]->count; ++k) {
+        const DrawList::Instance& inst = list_.instances[opaque[0]->first + k];
+        const Vector3 p = inst.model.GetPosition();
+        const int i = int(std::lround((p.x + 2.5f) / 0.2f)) + 25 * int(std::lround(p.z / 0.2f));
+        ASSERT_EQ(inst.color, Color::HSVToRGB(float(i) / 500.0f, 1, 1)) << "instance " << k;
+    }
+    const auto shadows = Batches(Pass::Shadow);
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_EQ(shadows[0]->count, 500u);
+}
+
+TEST_F(DrawListFixture, DifferentMeshesOrSharedPropertiesSplitBatches) {
+    Material a("Lit"), b("Lit"), unlit("Unlit");
+    b.SetFloat("_Glossiness", 0.9f);
+    Add(*box_, a, {0, 0, 0});
+    Add(*box_, a, {1, 0, 0});
+    Add(*capsule_, a, {2, 0, 0});
+    Add(*box_, b, {-1, 0, 0});
+    Add(*box_, unlit, {-2, 0, 0});
+    Build();
+    const auto opaque = Batches(Pass::Opaque);
+    EXPECT_EQ(opaque.size(), 4u);
+    uint32_t total = 0;
+    for (const auto* batch : opaque)
+        total += batch->count;
+    EXPECT_EQ(total, 5u);
+}
+
+TEST_F(DrawListFixture, TransparentObjectsGoBackToFrontAfterOpaque) {
+    Material glass("Lit");
+    glass.SetColor(Color(1, 1, 1, 0.5f));
+    Material solid("Lit");
+    Add(*box_, glass, {0, 0, 2});
+    Add(*box_, glass, {0, 0, 8});
+    Add(*box_, solid, {3, 0, 0});
+    Add(*box_, glass, {0, 0, 5});
+    Build();
+    const auto clear = Batches(Pass::Transparent);
+    // Equal keys merge only when they are neighbours in depth order: here all three are.
+    ASSERT_EQ(clear.size(), 1u);
+    ASSERT_EQ(clear[0]->count, 3u);
+    const float z0 = list_.instances[clear[0]->first].model.GetPosition().z;
+    const float z1 = list_.instances[clear[0]->first + 1].model.GetPosition().z;
+    const float z2 = list_.instances[clear[0]->first + 2].model.GetPosition().z;
+    EXPECT_EQ(z0, 8.0f);
+    EXPECT_EQ(z1, 5.0f);
+    EXPECT_EQ(z2, 2.0f);
+    // Opaque batches come first in the list.
+    EXPECT_EQ(list_.batches.front().pass, Pass::Opaque);
+    EXPECT_EQ(list_.batches.back().pass, Pass::Transparent);
+}
+
+TEST_F(DrawListFixture, InterleavedTransparentMaterialsKeepTheirOrder) {
+    Material red("Lit"), blue("Lit");
+    red.SetColor(Color(1, 0, 0, 0.5f));
+    blue.SetColor(Color(0, 0, 1, 0.5f));
+    blue.SetFloat("_Glossiness", 0.7f);
+    Add(*box_, red, {0, 0, 9});
+    Add(*box_, blue, {0, 0, 6});
+    Add(*box_, red, {0, 0, 3});
+    Build();
+    const auto clear = Batches(Pass::Transparent);
+    ASSERT_EQ(clear.size(), 3u) << "merging the two reds would draw one of them out of order";
+    EXPECT_EQ(clear[0]->material, &red);
+    EXPECT_EQ(clear[1]->material, &blue);
+}
+
+TEST_F(DrawListFixture, WhatTheCameraCannotSeeIsCulled) {
+    Material m("Lit");
+    Add(*box_, m, {0, 0, 0});
+    Add(*box_, m, {0, 0, -20});   // behind
+    Add(*box_, m, {500, 0, 5});   // far to the side
+    Add(*box_, m, {0, 0, 2000});  // past the far plane
+    Build();
+    ASSERT_EQ(Batches(Pass::Opaque).size(), 1u);
+    EXPECT_EQ(Batches(Pass::Opaque)[0]->count, 1u);
+    EXPECT_EQ(list_.culled, 3u);
+}
+
+TEST_F(DrawListFixture, DisabledAndMeshlessRenderersAreSkipped) {
+    Material m("Lit");
+    auto& off = Add(*box_, m, {0, 0, 0});
+    off.Enabled(false);
+    auto& none = world_.Add<MeshRenderer>("none");
+    none.sharedMaterial = &m;
+    Build();
+    EXPECT_TRUE(list_.batches.empty());
+    off.Enabled(true);
+    Build();
+    EXPECT_EQ(list_.batches.size(), 1u);
+}
+
+TEST_F(DrawListFixture, DecalsBatchByTextureAndTintPerInstance) {
+    Material shadow("Decal");
+    auto& guy = Add<SkinnedMeshRenderer>(*capsule_, shadow, {0, 1, 0});
+    guy.blobShadowRadius = 0.0f;
+    Texture t1("builtin:blob"), t2("builtin:ring");
+    for (int i = 0; i < 6; ++i) {
+        auto& d = world_.Create("decal", &guy.Owner()).AddComponent<DecalProjector>();
+        auto copy = shadow.Copy();
+        copy->SetTexture("_ShadowTex", i % 2 ? &t1 : &t2);
+        copy->SetColor("_Tint", Color(float(i) / 6.0f, 0, 0, 1));
+        d.SetMaterial(std::move(copy));
+        d.fadeFactor = 0.5f;
+    }
+    Build();
+    const auto decals = Batches(Pass::Decal);
+    ASSERT_EQ(decals.size(), 2u) << "one batch per shadow texture";
+    EXPECT_EQ(decals[0]->count + decals[1]->count, 6u);
+    EXPECT_TRUE(decals[0]->crowd) << "projected from a character";
+    for (const auto& d : list_.decals)
+        EXPECT_FLOAT_EQ(d.tint.a, 0.5f);
+}
+
+TEST_F(DrawListFixture, ParticlesOfEffectsSharingAMaterialAreOneBatch) {
+    for (int i = 0; i < 3; ++i) {
+        auto& fx = world_.Add<ParticleEffect>("fx");
+        fx.emissionRate = 0;
+        fx.Emit(10);
+    }
+    Build();
+    const auto parts = Batches(Pass::Particles);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0]->count, 30u);
+    EXPECT_EQ(list_.particles.size(), 30u);
+}
+
+}  // namespace

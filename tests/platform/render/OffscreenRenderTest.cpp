@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DecalProjector.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/runtime/Screen.h"
+#include "platform/testing/World.h"
+
+namespace {
+
+using namespace platform;
+
+struct Pixel {
+    float r, g, b;
+};
+
+// A floor, a red box, a yellow capsule with a blob shadow, a water pool and a decal, seen
+// from above and behind like the game's camera.
+class OffscreenRender : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 270;
+    static constexpr int kHeight = 480;
+
+    void SetUp() override {
+        std::string error;
+        host_ = HeadlessHost::Create(world_.GetEngine(), kWidth, kHeight, error);
+        if (!host_) GTEST_SKIP() << "no off-screen OpenGL context on this machine: " << error;
+
+        auto& camObj = world_.Create("Main Camera");
+        camObj.Tag("MainCamera");
+        camera_ = &camObj.AddComponent<Camera>();
+        camera_->clearColor = Color(0.2f, 0.3f, 0.8f, 1.0f);
+        camObj.GetTransform().Position({0, 7, -7});
+        camObj.GetTransform().LookAt({0, 0, 3});
+
+        auto& light = world_.Add<DirectionalLight>("Sun");
+        light.GetTransform().EulerAngles({50, 20, 0});
+
+        plane_ = MeshBuilder::Make(Mesh::PRIMITIVE::PLANE, {20, 0, 20}, 4);
+        box_ = MeshBuilder::Make(Mesh::PRIMITIVE::BOX, {1, 1, 1});
+        capsule_ = MeshBuilder::Make(Mesh::PRIMITIVE::CAPSULE, {1, 2, 1});
+
+        floorMat_ = std::make_unique<Material>("Lit", "floor");
+        floorMat_->SetColor(Color(0.55f, 0.55f, 0.55f));
+        redMat_ = std::make_unique<Material>("Lit", "red");
+        redMat_->SetColor(Color::Red());
+        redMat_->SetFloat("_Glossiness", 0.0f);
+        yellowMat_ = std::make_unique<Material>("Lit", "yellow");
+        yellowMat_->SetColor(Color::Yellow());
+        yellowMat_->SetFloat("_Glossiness", 0.0f);
+        waterMat_ = std::make_unique<Material>("Water", "water");
+        waterMat_->SetColor("_DeepWater", kWater);
+        waterMat_->SetColor("_ShallowWater", kWater);
+        waterMat_->SetFloat("_Sparkle", 0.0f);
+        decalMat_ = std::make_unique<Material>("Decal", "mark");
+
+        floor_ = &Add<MeshRenderer>("Floor", *plane_, *floorMat_, {0, 0, 3});
+        Add<MeshRenderer>("RedBox", *box_, *redMat_, kBoxPos);
+        auto& guy = Add<SkinnedMeshRenderer>("Guy", *capsule_, *yellowMat_, kCapsulePos);
+        guy.blobShadowRadius = 1.1f;
+        pool_ = MeshBuilder::Make(Mesh::PRIMITIVE::PLANE, {3, 0, 3});
+        Add<MeshRenderer>("Water", *pool_, *waterMat_, kWaterPos);
+        auto& decal = world_.Add<DecalProjector>("Decal");
+        decal.GetTransform().Position(kDecalPos + Vector3(0, 1, 0));
+        decal.size = {1.5f, 3.0f, 1.5f};
+        decal.SetMaterial(decalMat_.get());
+        decalMat_->SetColor("_Tint", Color::Magenta());
+        decalMat_->SetTexture("_ShadowTex", nullptr);
+    }
+
+    template <class R>
+    R& Add(const char* name, Mesh& mesh, Material& mat, Vector3 pos) {
+        R& r = world_.Add<R>(name);
+        r.mesh = &mesh;
+        r.sharedMaterial = &mat;
+        r.GetTransform().Position(pos);
+        return r;
+    }
+
+    bool Render() {
+        world_.Step(1);
+        return host_->Renderer().ReadPixels(pixels_, w_, h_);
+    }
+
+    Pixel At(int x, int y) const {
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < w_ && y < h_)
+            << "pixel " << x << "," << y << " is off screen";
+        x = std::clamp(x, 0, w_ - 1);
+        y = std::clamp(y, 0, h_ - 1);
+        const uint8_t* p = &pixels_[(size_t(y) * w_ + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    Pixel AtWorld(const Vector3& world) const {
+        const Vector3 s = camera_->WorldToScreenPoint(world);
+        return At(int(s.x), int(s.y));
+    }
+    static float Luma(Pixel p) { return 0.3f * p.r + 0.59f * p.g + 0.11f * p.b; }
+
+    static constexpr Color kWater{0.1f, 0.45f, 0.9f, 1.0f};
+    static constexpr Vector3 kBoxPos{-2.5f, 0.5f, 2.0f};
+    static constexpr Vector3 kCapsulePos{2.5f, 1.0f, 2.0f};
+    static constexpr Vector3 kWaterPos{0.0f, 0.02f, 6.0f};
+    static constexpr Vector3 kDecalPos{0.0f, 0.0f, 1.0f};
+
+    platform::testing::World world_;
+    std::unique_ptr<HeadlessHost> host_;
+    Camera* camera_ = nullptr;
+    MeshRenderer* floor_ = nullptr;
+    std::unique_ptr<Mesh> plane_, box_, capsule_, pool_;
+    std::unique_ptr<Material> floorMat_, redMat_, yellowMat_, waterMat_, decalMat_;
+    std::vector<uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(OffscreenRender, ObjectsAppearWhereTheCameraProjectsThem) {
+    ASSERT_TRUE(Render());
+    ASSERT_EQ(w_, kWidth);
+    ASSERT_EQ(h_, kHeight);
+    const std::string dir = ::testing::TempDir();
+    EXPECT_TRUE(host_->Renderer().SaveScreenshot(dir + "/offscreen_scene.png"));
+
+    const Pixel sky = At(kWidth / 2, kHeight - 2);
+    EXPECT_NEAR(sky.r, 0.2f, 0.02f);
+    EXPECT_NEAR(sky.g, 0.3f, 0.02f);
+    EXPECT_NEAR(sky.b, 0.8f, 0.02f);
+
+    const Pixel box = AtWorld(kBoxPos + Vector3(0, 0.3f, -0.3f));
+    EXPECT_GT(box.r, 0.45f);
+    EXPECT_LT(box.g, 0.2f);
+    EXPECT_LT(box.b, 0.2f);
+
+    const Pixel guy = AtWorld(kCapsulePos + Vector3(0, 0.2f, -0.45f));
+    EXPECT_GT(guy.r, 0.45f);
+    EXPECT_GT(guy.g, 0.45f);
+    EXPECT_LT(guy.b, 0.25f);
+
+    const Pixel water = AtWorld(kWaterPos);
+    EXPECT_NEAR(water.r, kWater.r, 0.06f);
+    EXPECT_NEAR(water.g, kWater.g, 0.06f);
+    EXPECT_NEAR(water.b, kWater.b, 0.06f);
+
+    const Pixel floor = AtWorld({0, 0, -1.5f});
+    EXPECT_NEAR(floor.r, floor.g, 0.08f) << "the floor is grey";
+    EXPECT_GT(Luma(floor), 0.3f);
+
+    // Blob shadow: the floor just beside the capsule's foot is darker than open floor.
+    const Pixel shaded = AtWorld({kCapsulePos.x + 0.5f, 0.0f, kCapsulePos.z});
+    const Pixel open = AtWorld({kCapsulePos.x + 0.5f, 0.0f, kCapsulePos.z - 1.5f});
+    EXPECT_LT(Luma(shaded), Luma(open) - 0.08f);
+
+    // Decal: magenta projected onto the floor below the projector.
+    const Pixel mark = AtWorld(kDecalPos);
+    EXPECT_GT(mark.r, mark.g + 0.2f);
+    EXPECT_GT(mark.b, mark.g + 0.2f);
+
+    const FrameStats& stats = host_->Renderer().LastFrameStats();
+    EXPECT_GE(stats.drawCalls, 5u);
+    EXPECT_LE(stats.drawCalls, 8u);
+}
+
+TEST_F(OffscreenRender, TransparencyBlendsOverWhatIsBehind) {
+    Material ghost("Lit", "ghost");
+    ghost.SetColor(Color(1, 1, 1, 0.5f));
+    ghost.SetFloat("_Glossiness", 0.0f);
+    // On the line of sight to the red box, nearer the camera.
+    const Vector3 toBox = (kBoxPos - camera_->GetTransform().Position()).Normalized();
+    auto& g = Add<MeshRenderer>("Ghost", *box_, ghost, kBoxPos - toBox * 2.0f);
+    g.GetTransform().LocalScale({0.6f, 0.6f, 0.6f});
+    ASSERT_TRUE(Render());
+    const Pixel p = AtWorld(kBoxPos);
+    // Half white over the red box behind it: pink.
+    EXPECT_GT(p.r, 0.6f);
+    EXPECT_GT(p.g, 0.2f);
+    EXPECT_LT(p.g, p.r - 0.15f);
+}
+
+TEST_F(OffscreenRender, CrowdDrawCallsDoNotGrowWithItsSize) {
+    Material body("Lit", "body");
+    FrameStats small, large;
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 pos =
+            i == 0 ? Vector3(0, 1, -1)
+                   : Vector3(float(i % 20) * 0.25f - 2.5f, 1.0f, float(i / 20) * 0.3f - 2.0f);
+        auto& r = Add<SkinnedMeshRenderer>("Follower", *capsule_, body, pos);
+        r.GetTransform().LocalScale({0.3f, 0.3f, 0.3f});
+        // Every follower tinted differently through its own material instance.
+        r.GetMaterial().SetColor(Color::HSVToRGB(float(i) / 300.0f, 0.8f, 0.9f));
+        if (i == 0) {
+            ASSERT_TRUE(Render());
+            small = host_->Renderer().LastFrameStats();
+        }
+    }
+    ASSERT_TRUE(Render());
+    large = host_->Renderer().LastFrameStats();
+    EXPECT_EQ(large.drawCalls, small.drawCalls);
+    EXPECT_EQ(large.crowdDrawCalls, small.crowdDrawCalls);
+    EXPECT_LE(large.crowdDrawCalls, 3u);
+    EXPECT_GT(large.instances, small.instances + 250u);
+}
+
+TEST_F(OffscreenRender, ParticlesAreDrawnWithTheirColour) {
+    auto& fx = world_.Add<ParticleEffect>("Sparks");
+    fx.GetTransform().Position({0, 1.5f, 0});
+    fx.emissionRate = 0.0f;
+    fx.startSpeed = 0.0f;
+    fx.shapeRadius = 0.0f;
+    fx.startSize = 1.2f;
+    fx.fadeOut = false;
+    fx.startLifetime = 100.0f;
+    fx.StartColor(Color::Green());
+    fx.Emit(1);
+    ASSERT_TRUE(Render());
+    const Pixel p = AtWorld({0, 1.5f, 0});
+    EXPECT_GT(p.g, 0.8f);
+    EXPECT_LT(p.r, 0.2f);
+}
+
+TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
+    ASSERT_TRUE(Render());
+    const std::string path = ::testing::TempDir() + "/shot_size.png";
+    ASSERT_TRUE(host_->Screenshot(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char header[24] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+    std::fclose(f);
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ(header[2], 'N');
+    const int w = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+    const int h = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_FALSE(host_->Renderer().SaveScreenshot("/nonexistent-dir/x.png"));
+    EXPECT_TRUE(world_.Log().Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessHostBackends, SdlOffscreenDriverDrawsToo) {
+    platform::testing::World world;
+    std::string error;
+    auto host = platform::HeadlessHost::Create(world.GetEngine(), 64, 32, error,
+                                               platform::HeadlessHost::Backend::SdlOffscreen);
+    if (!host) GTEST_SKIP() << "SDL offscreen driver unavailable: " << error;
+    EXPECT_STREQ(host->Kind(), "sdl-offscreen");
+    auto& cam = world.Add<platform::Camera>("cam");
+    cam.clearColor = platform::Color(1, 0.5f, 0, 1);
+    world.Step(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host->Renderer().ReadPixels(rgba, w, h));
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 32);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_NEAR(rgba[1], 128, 2);
+    EXPECT_EQ(rgba[2], 0);
+    EXPECT_EQ(platform::Screen::Width(), 64);
+}
+
+TEST(HeadlessHostBackends, NoHostMeansNothingIsDrawn) {
+    platform::testing::World world;
+    world.Add<platform::Camera>("cam");
+    world.Step(2);
+    auto* rs = world.GetEngine().FindSystem<platform::RenderSystem>();
+    if (rs) {
+        EXPECT_FALSE(rs->IsAttached());
+        EXPECT_EQ(rs->FramesRendered(), 0u);
+    }
+}
+
+}  // namespace
