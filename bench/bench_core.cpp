@@ -1,32 +1,9 @@
 // Frame-loop costs: per-component update dispatch and sequence resumption.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/TypeBuilder.h"
 #include "platform/testing/World.h"
-
-namespace {
-
-std::atomic<size_t> gAllocations{0};
-
-}  // namespace
-
-// Counting replacement of the global allocator; malloc/free underneath by design.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocCounter.h"
 
 namespace bench_core {
 
@@ -83,13 +60,13 @@ void SequenceResume(benchmark::State& state) {
         w.StartSequence(w.Loop());
     }
     world.Step(2);
-    const size_t before = gAllocations.load();
+    platform::testing::AllocCounter counter;
     for (auto _ : state)
         world.Step(1);
     const double resumes = double(n) * double(state.iterations());
     state.counters["ns_per_resume"] =
         benchmark::Counter(resumes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_wait"] = double(gAllocations.load() - before) / resumes;
+    state.counters["allocs_per_wait"] = double(counter.Count()) / resumes;
 }
 BENCHMARK(SequenceResume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -8,29 +8,7 @@
 
 #include "platform/testing/World.h"
 #include "platform/tween/Tweens.h"
-
-// Counts heap allocations while enabled, to show that starting a tween on a warm scheduler
-// allocates nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<size_t> gAllocations{0};
-}  // namespace
-
-// GCC pairs the inlined replacement operators with malloc/free and warns; they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -83,8 +61,7 @@ void BM_StartTweenWarm(benchmark::State& state) {
     size_t allocations = 0;
     size_t starts = 0;
     for (auto _ : state) {
-        gAllocations = 0;
-        gCounting = true;
+        platform::testing::AllocCounter counter;
         for (int i = 0; i < kTweens; ++i) {
             scene.Start(i, 1.0f)
                 .SetEase(Ease::InOutSine)
@@ -92,8 +69,7 @@ void BM_StartTweenWarm(benchmark::State& state) {
                 .SetDelay(0.5f)
                 .OnComplete([c] { ++*c; });
         }
-        gCounting = false;
-        allocations += gAllocations;
+        allocations += counter.Count();
         starts += kTweens;
         state.PauseTiming();
         Tweens::KillAll();

@@ -21,7 +21,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     using namespace platform;
     const double atRun = StartupClock::SinceProgramStart();
     auto engine = std::make_unique<Engine>();
-    if (!options.store.empty()) Store::Open(options.store);
+    // Playing keeps progress between launches, in the player's store unless told otherwise.
+    Store::Open(options.store.empty() ? Store::DefaultPath() : options.store);
     WindowHost::Options window;
     window.width = options.width;
     window.height = options.height;

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -22,11 +24,23 @@ Transform& Transform::GetChild(size_t index) const {
     return Owner().Child(index).GetTransform();
 }
 
+uint32_t Transform::Version() const {
+    // The newest stamp on the way up: a write anywhere above moves this transform too.
+    uint32_t v = changed_;
+    for (const Transform* p = Parent(); p; p = p->Parent())
+        v = std::max(v, p->changed_);
+    return v;
+}
+
 void Transform::MarkDirty() {
+    changed_ = ++changeClock_;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
     // A dirty transform's descendants are dirty too, so the walk can stop here.
     if (dirty_) return;
     dirty_ = true;
-    ++version_;
     SceneObject& o = Owner();
     for (size_t i = 0; i < o.ChildCount(); ++i)
         o.Child(i).GetTransform().MarkDirty();

@@ -74,8 +74,9 @@ class Transform final : public Component {
     size_t ChildCount() const;
     Transform& GetChild(size_t index) const;
 
-    /// Bumped whenever the world pose of this transform may have changed.
-    uint32_t Version() const { return version_; }
+    /// Changes whenever the world pose of this transform may have changed: any write to it
+    /// or to an ancestor, or a re-parenting. Compare with a value recorded earlier.
+    uint32_t Version() const;
 
 private:
     friend class SceneObject;
@@ -83,6 +84,7 @@ private:
     friend struct Cloner;
 
     void MarkDirty();
+    void Invalidate();
     void ForceDirty();
     void EnsureWorld() const;
 
@@ -94,7 +96,8 @@ private:
     mutable Vector3 worldScale_ = Vector3::One();
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable bool dirty_ = true;
-    uint32_t version_ = 1;
+    uint32_t changed_ = 0;  // change stamp of the last write to this transform itself
+    static inline uint32_t changeClock_ = 0;
 };
 
 }  // namespace platform

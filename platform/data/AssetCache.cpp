@@ -132,6 +132,7 @@ void AssetCache::UnloadAll() {
 
 bool AssetCache::ResolveLayer(std::string_view name, int32_t& layer) const {
     if (layerResolver_ && layerResolver_(name, layer)) return true;
+    if (!layerResolver_ && defaultLayerResolver_ && defaultLayerResolver_(name, layer)) return true;
     if (name == "Default") {
         layer = 0;
         return true;

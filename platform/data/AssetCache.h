@@ -75,6 +75,11 @@ public:
     /// Sets how data files' layer names map to layer numbers (the physics layer table).
     /// Without one, only numbers and "Default" (0) are accepted.
     void SetLayerResolver(LayerResolver resolver) { layerResolver_ = std::move(resolver); }
+    /// The project-wide layer table used when a cache has no resolver of its own; the
+    /// physics layer registers its table here when the program starts.
+    static void SetDefaultLayerResolver(bool (*resolver)(std::string_view name, int32_t& layer)) {
+        defaultLayerResolver_ = resolver;
+    }
     /// The layer number for `name`; false when unknown.
     bool ResolveLayer(std::string_view name, int32_t& layer) const;
 
@@ -116,6 +121,7 @@ private:
     int batchDepth_ = 0;
     bool failed_ = false;  // an inner batch ended without committing
     LayerResolver layerResolver_;
+    static inline bool (*defaultLayerResolver_)(std::string_view, int32_t&) = nullptr;
 };
 
 }  // namespace platform

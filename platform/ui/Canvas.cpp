@@ -12,10 +12,7 @@
 #include "platform/ui/UICameraAccess.h"
 #include "platform/ui/UISystem.h"
 
-#if __has_include("platform/render/Camera.h")
 #include "platform/render/Camera.h"
-#define PLATFORM_UI_CAMERA 1
-#endif
 
 namespace platform {
 
@@ -173,9 +170,7 @@ void Canvas::OnDisable() {
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
     r.Field("renderMode", &Canvas::renderMode);
-#ifdef PLATFORM_UI_CAMERA
     r.Field("worldCamera", &Canvas::worldCamera);
-#endif
     r.Field("planeDistance", &Canvas::planeDistance)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleMode", &Canvas::scaleMode)

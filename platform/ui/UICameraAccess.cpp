@@ -4,15 +4,10 @@
 
 #include "platform/math/Mathf.h"
 
-#if __has_include("platform/render/Camera.h")
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#define PLATFORM_UI_CAMERA 1
-#endif
 
 namespace platform {
-
-#ifdef PLATFORM_UI_CAMERA
 
 const Camera* UICameraAccess::Get(const Ref<Camera>& ref) {
     return ref.Get();
@@ -45,23 +40,5 @@ bool UICameraAccess::CanvasPose(const Camera& cam, float distance, Vector3& posi
     worldPerPixel = 2.0f * distance * std::tan(halfFov) / height;
     return std::isfinite(worldPerPixel) && worldPerPixel > 0.0f;
 }
-
-#else
-
-// Until a camera type exists every canvas is an overlay.
-const Camera* UICameraAccess::Get(const Ref<Camera>&) {
-    return nullptr;
-}
-bool UICameraAccess::ScreenRay(const Camera&, Vector2, Vector3&, Vector3&) {
-    return false;
-}
-Vector2 UICameraAccess::WorldToScreen(const Camera&, const Vector3& world) {
-    return {world.x, world.y};
-}
-bool UICameraAccess::CanvasPose(const Camera&, float, Vector3&, Quaternion&, float&) {
-    return false;
-}
-
-#endif
 
 }  // namespace platform

@@ -73,6 +73,17 @@ TEST(Transform, VersionChangesWhenAnAncestorMoves) {
     parent.GetTransform().Position({1, 0, 0});
     EXPECT_NE(c.Version(), before);
     ExpectNear(c.Position(), {1, 0, 0});
+
+    // Writes recorded without reading the pose back in between are each seen.
+    const uint32_t afterFirst = c.Version();
+    parent.GetTransform().Position({2, 0, 0});
+    const uint32_t afterSecond = c.Version();
+    EXPECT_NE(afterSecond, afterFirst);
+    c.LocalPosition({0, 1, 0});
+    EXPECT_NE(c.Version(), afterSecond);
+    const uint32_t settled = c.Version();
+    (void)c.Position();
+    EXPECT_EQ(c.Version(), settled) << "reading does not count as a change";
 }
 
 TEST(SceneObject, LayerOutsideRangeIsRefused) {

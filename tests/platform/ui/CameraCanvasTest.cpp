@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-// Camera canvases need the render layer's camera; these run once it is part of the build.
-#if __has_include("platform/render/Camera.h")
-
 #include "UITestKit.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -134,5 +131,3 @@ TEST(CameraCanvasTest, WorldPointsProjectIntoCanvasCoordinates) {
 }
 
 }  // namespace
-
-#endif

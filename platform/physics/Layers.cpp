@@ -1,0 +1,86 @@
+#include "platform/physics/Layers.h"
+
+#include <array>
+
+#include "platform/data/AssetCache.h"
+#include "platform/log/Console.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::string_view, LayerMask::kLayerCount> kNames = [] {
+    std::array<std::string_view, LayerMask::kLayerCount> names{};
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+    names[8] = "Guy";
+    names[9] = "Obstacle";
+    names[13] = "WaitingGuy";
+    return names;
+}();
+
+int32_t AddName(int32_t mask, std::string_view name) {
+    const int32_t layer = LayerMask::NameToLayer(name);
+    if (layer < 0) {
+        Console::Error("LayerMask: no layer is named '" + std::string(name) + "'");
+        return mask;
+    }
+    return mask | LayerMask::Bit(layer);
+}
+
+}  // namespace
+
+int32_t LayerMask::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    for (int32_t i = 0; i < kLayerCount; ++i) {
+        if (kNames[size_t(i)] == name) return i;
+    }
+    return -1;
+}
+
+std::string_view LayerMask::LayerToName(int32_t layer) {
+    if (layer < 0 || layer >= kLayerCount) return {};
+    return kNames[size_t(layer)];
+}
+
+int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    int32_t mask = 0;
+    for (std::string_view n : names)
+        mask = AddName(mask, n);
+    return mask;
+}
+
+int32_t LayerMask::GetMask(std::span<const std::string> names) {
+    int32_t mask = 0;
+    for (const std::string& n : names)
+        mask = AddName(mask, n);
+    return mask;
+}
+
+int32_t LayerMask::GetMask(std::span<const std::string_view> names) {
+    int32_t mask = 0;
+    for (std::string_view n : names)
+        mask = AddName(mask, n);
+    return mask;
+}
+
+}  // namespace platform
+
+namespace {
+
+// Scene files may name layers; the loader asks this table.
+bool ResolveLayerName(std::string_view name, int32_t& layer) {
+    const int32_t found = platform::LayerMask::NameToLayer(name);
+    if (found < 0) return false;
+    layer = found;
+    return true;
+}
+
+[[maybe_unused]] const bool kLayerNamesRegistered = [] {
+    platform::AssetCache::SetDefaultLayerResolver(&ResolveLayerName);
+    return true;
+}();
+
+}  // namespace

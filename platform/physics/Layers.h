@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// The project's layer table (layers 0..31, some named) and layer masks built from names.
+/// A layer mask is a 32-bit set: bit n stands for layer n.
+///
+/// Named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
+/// 8 "Guy" (crew characters), 9 "Obstacle", 13 "WaitingGuy" (a character's pick-up volume
+/// while it waits to join the crew).
+class LayerMask {
+public:
+    /// Number of layers.
+    static constexpr int32_t kLayerCount = 32;
+    /// Mask with every layer set.
+    static constexpr int32_t kEverything = -1;
+
+    /// The layer number of a layer name, or -1 when no layer has that name (exact match).
+    static int32_t NameToLayer(std::string_view name);
+    /// The name of a layer; empty for unnamed layers and numbers outside 0..31.
+    static std::string_view LayerToName(int32_t layer);
+    /// The mask of the named layers. Unknown names add nothing and log one error each.
+    static int32_t GetMask(std::initializer_list<std::string_view> names);
+    /// The mask of the named layers. Unknown names add nothing and log one error each.
+    static int32_t GetMask(std::span<const std::string> names);
+    /// The mask of the named layers. Unknown names add nothing and log one error each.
+    static int32_t GetMask(std::span<const std::string_view> names);
+    /// The mask with only `layer` set; 0 for numbers outside 0..31.
+    static constexpr int32_t Bit(int32_t layer) {
+        return layer >= 0 && layer < kLayerCount ? int32_t(uint32_t(1) << uint32_t(layer)) : 0;
+    }
+    /// True when `mask` includes `layer`.
+    static constexpr bool Contains(int32_t mask, int32_t layer) { return (mask & Bit(layer)) != 0; }
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/physics/PairRule.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include "platform/physics/BodyBackend.h"
+#include "platform/physics/ColliderBackend.h"
+
+namespace platform::physics {
+namespace {
+
+const ProxyOwner* OwnerOf(const btCollisionObject* o) {
+    return static_cast<const ProxyOwner*>(o->getUserPointer());
+}
+
+}  // namespace
+
+bool PairWanted(const ProxyOwner& a, const ProxyOwner& b) {
+    if (a.body && a.body == b.body) return false;
+    const bool triggerA = a.collider && a.collider->isTrigger;
+    const bool triggerB = b.collider && b.collider->isTrigger;
+    if (triggerA || triggerB) {
+        const bool bodyA = a.body || (a.collider && a.collider->actsAsBody);
+        const bool bodyB = b.body || (b.collider && b.collider->actsAsBody);
+        return bodyA || bodyB;
+    }
+    return (a.body && a.body->Dynamic()) || (b.body && b.body->Dynamic());
+}
+
+ColliderBackend* ColliderAt(const btCollisionObject* object, int childIndex) {
+    const ProxyOwner* o = OwnerOf(object);
+    if (!o) return nullptr;
+    if (o->collider) return o->collider;
+    if (!o->body) return nullptr;
+    const auto& children = o->body->children;
+    if (childIndex >= 0 && size_t(childIndex) < children.size())
+        return children[size_t(childIndex)];
+    return children.size() == 1 ? children[0] : nullptr;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) const {
+    const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const ProxyOwner* a = OwnerOf(o0);
+    const ProxyOwner* b = OwnerOf(o1);
+    return a && b && PairWanted(*a, *b);
+}
+
+bool PairDispatcher::needsCollision(const btCollisionObject* body0,
+                                    const btCollisionObject* body1) {
+    const ProxyOwner* a = OwnerOf(body0);
+    const ProxyOwner* b = OwnerOf(body1);
+    if (!a || !b || !PairWanted(*a, *b)) return false;
+    // Two sleeping bodies keep their manifolds as they were.
+    if (!body0->isActive() && !body1->isActive()) return false;
+    return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
+}
+
+}  // namespace platform::physics

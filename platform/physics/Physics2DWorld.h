@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/runtime/EngineSystem.h"
+
+class b2World;
+
+namespace platform {
+
+class Collider2D;
+class Component;
+class PhysicsBody2D;
+class SceneObject;
+namespace physics {
+struct Body2DBackend;
+struct Collider2DBackend;
+class TriggerListener2D;
+}  // namespace physics
+
+/// The 2D physics of one engine: a Box2D world holding every 2D collider and body that is
+/// on, created on first use. Each physics step, after the components' OnPhysicsStep: objects
+/// moved by code and edited fields are synced in, the world steps once by the fixed step,
+/// dynamic bodies are written back, then OnTriggerEnter2D is called for the trigger pairs
+/// that started to overlap, ordered by the ids of the two colliders.
+class Physics2DWorld final : public EngineSystem {
+public:
+    Physics2DWorld();
+    ~Physics2DWorld() override;
+
+    /// Sync, one step of `stepSeconds`, write-back, then the step's contact hooks.
+    void PhysicsStep(float stepSeconds) override;
+    /// Engine teardown begins: no more steps or hooks; components leave as they are destroyed.
+    void Shutdown() override;
+
+    /// Gravity in units per second squared; default (0, -9.81).
+    Vector2 Gravity() const { return gravity_; }
+    /// Non-finite values are refused with an error.
+    void Gravity(const Vector2& value);
+
+    /// Number of 2D colliders and bodies that are on.
+    size_t ColliderCount() const { return colliders_.size(); }
+    size_t BodyCount() const { return bodies_.size(); }
+
+private:
+    friend class Collider2D;
+    friend class PhysicsBody2D;
+    friend class physics::TriggerListener2D;
+
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void AddBody(PhysicsBody2D& body);
+    void RemoveBody(PhysicsBody2D& body);
+
+    physics::Body2DBackend* FindBody(const SceneObject& object) const;
+    void Attach(physics::Collider2DBackend& c);
+    void SyncCollider(physics::Collider2DBackend& c, bool force);
+    void Unplace(physics::Collider2DBackend& c);
+    void SyncBody(physics::Body2DBackend& b);
+    void UpdateMass(physics::Body2DBackend& b);
+    void WriteBack();
+    void Dispatch();
+    void Deliver(const Ref<Collider2D>& side, const Ref<Collider2D>& other);
+    void Report(bool& reported, const std::string& what, const std::string& why);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<physics::TriggerListener2D> listener_;
+    std::vector<physics::Collider2DBackend*> colliders_;
+    std::vector<physics::Body2DBackend*> bodies_;
+    std::vector<std::pair<ObjectId, ObjectId>> entries_;
+    std::vector<Ref<Component>> receivers_;
+    std::vector<Collider2D*> scratch_;
+    Vector2 gravity_{0.0f, -9.81f};
+    bool shuttingDown_ = false;
+    bool dispatching_ = false;
+};
+
+}  // namespace platform

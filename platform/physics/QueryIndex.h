@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/WorldShape.h"
+
+namespace platform::physics {
+
+struct ColliderBackend;
+
+/// The query path's own broadphase: one bounding-volume tree per layer over the exact bounds
+/// of the colliders on it, kept in flat arrays so a query touches little memory and visits
+/// only the layers of its mask. The trees are refit lazily before the first query after
+/// colliders moved and rebuilt now and then; colliders added (or moved to another layer)
+/// since the last build, and very large ones (floors, track meshes), are tested one by one.
+/// Nothing here allocates once the arrays have grown to the world's size.
+class QueryIndex {
+public:
+    struct RayResult {
+        ColliderBackend* collider = nullptr;
+        btScalar t = 0;
+        btVector3 normal{0, 0, 0};
+    };
+    /// Receives each collider an overlap finds; returns false to stop.
+    using Sink = bool (*)(void* context, ColliderBackend& collider);
+
+    QueryIndex();
+
+    /// Adds the collider or refreshes its shape, layer and trigger flag.
+    void Put(ColliderBackend& c);
+    /// Takes the collider out (no-op when it is not in).
+    void Remove(ColliderBackend& c);
+
+    /// Nearest hit of origin + t * dir (unit dir), 0 < t <= maxT, on the layers of `mask`.
+    bool Ray(const btVector3& origin, const btVector3& dir, btScalar maxT, int32_t mask,
+             bool hitTriggers, RayResult& out);
+    /// Every collider on the layers of `mask` touching the sphere.
+    void Sphere(const btVector3& center, btScalar radius, int32_t mask, bool hitTriggers, Sink sink,
+                void* context);
+
+    /// Number of colliders in the index.
+    size_t Size() const { return live_; }
+
+private:
+    // Bounds plus what filters a collider, 32 bytes: the part every candidate reads.
+    struct Box {
+        float min[3];
+        int32_t layerBit;
+        float max[3];
+        uint32_t flags;
+    };
+    struct Node {
+        float min[3];
+        int32_t first;  // leaf: first index into order_; inner: index of the right child
+        float max[3];
+        int32_t count;  // leaf: entries; inner: 0 (the left child follows the node)
+    };
+    struct Root {
+        int32_t layerBit;
+        int32_t node;
+    };
+    enum : uint32_t { kAlive = 1, kTrigger = 2, kLoose = 4 };
+
+    void Prepare();
+    void Build();
+    int32_t BuildRange(int32_t begin, int32_t end, int depth);
+    void Refit();
+    void MakeLoose(int32_t slot);
+
+    std::vector<Box> boxes_;
+    std::vector<WorldShape> shapes_;
+    std::vector<ColliderBackend*> owners_;
+    std::vector<int32_t> free_;         // slots no longer named by any tree
+    std::vector<int32_t> pendingFree_;  // removed since the build; a tree may still name them
+    std::vector<int32_t> loose_;        // tested one by one
+    std::vector<int32_t> order_;        // tree leaves' entries, grouped by layer
+    std::vector<Node> nodes_;
+    std::vector<Root> roots_;
+    std::vector<btVector3> centers_;
+    size_t live_ = 0;
+    size_t built_ = 0;
+    size_t addedSinceBuild_ = 0;
+    size_t deadSinceBuild_ = 0;
+    int refitsSinceBuild_ = 0;
+    bool moved_ = false;
+    bool stale_ = true;
+};
+
+}  // namespace platform::physics

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "PhysicsTesting.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+
+namespace {
+
+using namespace platform;
+using World = platform::testing::World;
+using physics_test::MakeBox;
+
+std::vector<std::string> Names(std::span<Collider* const> found) {
+    std::vector<std::string> names;
+    for (Collider* c : found)
+        names.push_back(c->Owner().Name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A sphere of radius 1.5 at the origin against shapes whose nearest surface point lies at
+// distance `gap` from its centre.
+struct NearFarCase {
+    const char* name;
+    float gap;
+    bool touches;
+};
+
+class OverlapNearFar : public ::testing::TestWithParam<NearFarCase> {};
+
+TEST_P(OverlapNearFar, EachShapeKind) {
+    const float gap = GetParam().gap;
+    World world;
+    MakeBox(world, "Box", {gap + 0.5f, 0, 0}, {1, 1, 1});
+    physics_test::MakeSphere(world, "Sphere", {0, 0, -(gap + 0.5f)}, 0.5f);
+    auto& capsule = world.Add<CapsuleCollider>("Capsule");
+    capsule.GetTransform().Position({0, gap + 0.25f + 0.5f, 0});  // bottom cap centre 0.25 lower
+    capsule.radius = 0.25f;
+    capsule.height = 1.5f;
+    auto& mesh = world.Add<MeshCollider>("Mesh");
+    const std::vector<Vector3> v{{-1, -gap, -1}, {1, -gap, -1}, {0, -gap, 1}};
+    mesh.SetMesh(v, std::vector<int32_t>{0, 1, 2});
+    Physics::SyncTransforms();
+
+    const auto found = Names(Physics::OverlapSphere(Vector3::Zero(), 1.5f, Physics::kAllLayers));
+    const std::vector<std::string> all{"Box", "Capsule", "Mesh", "Sphere"};
+    EXPECT_EQ(found, GetParam().touches ? all : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, OverlapNearFar,
+                         ::testing::Values(NearFarCase{"Overlapping", 1.0f, true},
+                                           NearFarCase{"JustInside", 1.49f, true},
+                                           NearFarCase{"JustOutside", 1.51f, false},
+                                           NearFarCase{"Far", 10.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OverlapSphere, RotatedBoxUsesItsOrientation) {
+    World world;
+    // A long thin box turned 90 degrees about up lies along x instead of z.
+    BoxCollider& box = MakeBox(world, "Plank", {0, 0, 0}, {0.2f, 0.2f, 10});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 0.5f, Physics::kAllLayers).empty());
+    box.GetTransform().Rotation(Quaternion::Euler(0, 90, 0));
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::OverlapSphere({4, 0, 0}, 0.5f, Physics::kAllLayers).size(), 1u);
+}
+
+TEST(OverlapSphere, LayersBuffersAndBadInput) {
+    World world;
+    const int32_t guy = LayerMask::NameToLayer("Guy");
+    const int32_t obstacle = LayerMask::NameToLayer("Obstacle");
+    MakeBox(world, "G1", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, guy);
+    MakeBox(world, "G2", {-1, 0, 0}, {0.5f, 0.5f, 0.5f}, guy);
+    MakeBox(world, "O", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, obstacle);
+    MakeBox(world, "Floor", {0, -1, 0}, {4, 0.2f, 4}, 0);
+    Physics::SyncTransforms();
+
+    const int32_t crowd = LayerMask::GetMask({"Guy", "Obstacle"});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.5f, crowd)),
+              (std::vector<std::string>{"G1", "G2", "O"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.5f, LayerMask::GetMask({"Default"}))),
+              (std::vector<std::string>{"Floor"}));
+
+    // The caller's buffer: filled up to its size, the count says how many were written.
+    std::array<Collider*, 2> two{};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.5f, crowd, two), 2);
+    EXPECT_NE(two[0], two[1]);
+    std::array<Collider*, 8> eight{};
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.5f, Physics::kAllLayers, eight), 4);
+
+    // A shrinking search radius below zero simply finds nothing.
+    world.Log().Clear();
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, -0.2f, Physics::kAllLayers, eight), 0);
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
+    // A zero radius finds what contains the point.
+    EXPECT_EQ(Names(Physics::OverlapSphere({1, 0, 0}, 0.0f, Physics::kAllLayers)),
+              (std::vector<std::string>{"G1"}));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Physics::OverlapSphere({nan, 0, 0}, 1.0f, Physics::kAllLayers, eight), 0);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, std::numeric_limits<float>::infinity(),
+                                       Physics::kAllLayers)
+                    .empty());
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "Physics.OverlapSphere"));
+}
+
+}  // namespace
