@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,7 +147,11 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(last.triangles);
     if (last.crowdDrawCalls > 3) state.SkipWithError("the crowd took more than 3 draw calls");
     if (last.drawCalls > 50) state.SkipWithError("the frame took more than 50 draw calls");
-    host->Renderer().SaveScreenshot("bench_render_" + std::to_string(crew) + ".png");
+    // Next to the program (build/bin), never in the folder it was started from.
+    std::error_code ec;
+    const auto dir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    host->Renderer().SaveScreenshot(
+        (dir / ("bench_render_" + std::to_string(crew) + ".png")).string());
 }
 BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

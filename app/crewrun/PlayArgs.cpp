@@ -43,8 +43,10 @@ ArgParser PlayParser(PlayOptions& o) {
             [&o](std::string_view v, std::string& e) { return ToSize(v, o.width, o.height, e); })
         .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
                 [&o](std::string_view v, std::string& e) { return ToPath(v, o.assets, e); })
-        .Option("--store", "PATH", "key-value store file (default: the player's own, under $XDG_DATA_HOME/crew-runner)",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.store, e); })
+        .Option(
+            "--store", "PATH",
+            "key-value store file (default: the player's own, under $XDG_DATA_HOME/crew-runner)",
+            [&o](std::string_view v, std::string& e) { return ToPath(v, o.store, e); })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);
