@@ -129,4 +129,29 @@ bool ArgParser::ToNumber(std::string_view text, double minExclusive, double max,
     return true;
 }
 
+bool ArgParser::ToPath(std::string_view text, std::string& out, std::string& error) {
+    if (text.empty()) {
+        error = "expected a path";
+        return false;
+    }
+    out = std::string(text);
+    return true;
+}
+
+bool ArgParser::ToSize(std::string_view text, int maxSide, int& width, int& height,
+                       std::string& error) {
+    const size_t x = text.find('x');
+    int64_t w = 0;
+    int64_t h = 0;
+    std::string ignored;
+    if (x == std::string_view::npos || !ToInt(text.substr(0, x), 1, maxSide, w, ignored) ||
+        !ToInt(text.substr(x + 1), 1, maxSide, h, ignored)) {
+        error = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(maxSide);
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 }  // namespace crewrun

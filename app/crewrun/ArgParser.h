@@ -37,6 +37,11 @@ public:
     static bool ToInt(std::string_view text, int64_t min, int64_t max, int64_t& out,
                       std::string& error);
     static bool ToUnsigned(std::string_view text, uint64_t& out, std::string& error);
+    /// A non-empty path.
+    static bool ToPath(std::string_view text, std::string& out, std::string& error);
+    /// "WxH" in pixels, each side from 1 to `maxSide`.
+    static bool ToSize(std::string_view text, int maxSide, int& width, int& height,
+                       std::string& error);
     static bool ToNumber(std::string_view text, double minExclusive, double max, double& out,
                          std::string& error);
 

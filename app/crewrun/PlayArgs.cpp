@@ -8,45 +8,22 @@ namespace {
 constexpr int64_t kMaxFrames = 100'000'000;
 constexpr int kMaxWindowSide = 16384;
 
-bool ToPath(std::string_view text, std::string& out, std::string& error) {
-    if (text.empty()) {
-        error = "expected a path";
-        return false;
-    }
-    out = std::string(text);
-    return true;
-}
-
-bool ToSize(std::string_view text, int& width, int& height, std::string& error) {
-    const size_t x = text.find('x');
-    int64_t w = 0;
-    int64_t h = 0;
-    std::string ignored;
-    if (x == std::string_view::npos ||
-        !ArgParser::ToInt(text.substr(0, x), 1, kMaxWindowSide, w, ignored) ||
-        !ArgParser::ToInt(text.substr(x + 1), 1, kMaxWindowSide, h, ignored)) {
-        error = "expected WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide);
-        return false;
-    }
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
 ArgParser PlayParser(PlayOptions& o) {
     ArgParser p("crewrun play [--scene NAME] [--size WxH] [options]");
     p.Option("--scene", "NAME",
              "scene name under the asset root, or a path to a scene file (default: a showcase)",
-             [&o](std::string_view v, std::string& e) { return ToPath(v, o.scene, e); })
+             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
+        .Option("--size", "WxH", "window size (default 540x960)",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToSize(v, kMaxWindowSide, o.width, o.height, e);
+                })
         .Option(
-            "--size", "WxH", "window size (default 540x960)",
-            [&o](std::string_view v, std::string& e) { return ToSize(v, o.width, o.height, e); })
-        .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.assets, e); })
+            "--assets", "DIR", "asset root (default: the project's assets folder)",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
         .Option(
             "--store", "PATH",
             "key-value store file (default: the player's own, under $XDG_DATA_HOME/crew-runner)",
-            [&o](std::string_view v, std::string& e) { return ToPath(v, o.store, e); })
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);

@@ -12,31 +12,6 @@ constexpr int64_t kMaxFrames = 100'000'000;
 constexpr double kMaxSeconds = 86400.0;
 constexpr int kMaxScreenSide = 16384;
 
-bool ToPath(std::string_view text, std::string& out, std::string& error) {
-    if (text.empty()) {
-        error = "expected a path";
-        return false;
-    }
-    out = std::string(text);
-    return true;
-}
-
-bool ToSize(std::string_view text, int& width, int& height, std::string& error) {
-    const size_t x = text.find('x');
-    int64_t w = 0;
-    int64_t h = 0;
-    std::string ignored;
-    if (x == std::string_view::npos ||
-        !ArgParser::ToInt(text.substr(0, x), 1, kMaxScreenSide, w, ignored) ||
-        !ArgParser::ToInt(text.substr(x + 1), 1, kMaxScreenSide, h, ignored)) {
-        error = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide);
-        return false;
-    }
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
 std::string Seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", s);
@@ -52,7 +27,7 @@ struct ShotArgs {
 ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
     ArgParser p("crewrun sim --scene NAME [options]");
     p.Option("--scene", "NAME", "scene name under the asset root, or a path to a scene file",
-             [&o](std::string_view v, std::string& e) { return ToPath(v, o.scene, e); })
+             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .Option("--seconds", "S", "game seconds to run (default 10)",
                 [&o](std::string_view v, std::string& e) {
                     double s = 0;
@@ -71,26 +46,31 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
+        .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
+                })
         .Option(
-            "--size", "WxH", "screen size in pixels (default 1080x1920)",
-            [&o](std::string_view v, std::string& e) { return ToSize(v, o.width, o.height, e); })
-        .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y}",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.input, e); })
-        .Option("--trace", "FILE", "write trace records there, one JSON object per line",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.trace, e); })
-        .Option("--store", "PATH", "key-value store file (default: in memory, nothing kept)",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.store, e); })
+            "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y}",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
+        .Option(
+            "--trace", "FILE", "write trace records there, one JSON object per line",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
+        .Option(
+            "--store", "PATH", "key-value store file (default: in memory, nothing kept)",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
         .Option("--seed", "N", "seed of the random generator (default 1)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToUnsigned(v, o.seed, e);
                 })
-        .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
-                [&o](std::string_view v, std::string& e) { return ToPath(v, o.assets, e); })
+        .Option(
+            "--assets", "DIR", "asset root (default: the project's assets folder)",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
         .Option("--screenshot", "FILE",
                 "write a PNG of the frame at the matching --at (repeatable; drawn off screen)",
                 [&shots](std::string_view v, std::string& e) {
                     std::string file;
-                    if (!ToPath(v, file, e)) return false;
+                    if (!ArgParser::ToPath(v, file, e)) return false;
                     shots.files.push_back(std::move(file));
                     return true;
                 })

@@ -37,8 +37,8 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
         std::vector<std::string_view> args;
         const char* error;
     } bad[] = {
-        {{"--size", "540"}, "--size 540: expected WIDTHxHEIGHT, each from 1 to 16384"},
-        {{"--size", "0x10"}, "--size 0x10: expected WIDTHxHEIGHT, each from 1 to 16384"},
+        {{"--size", "540"}, "--size 540: expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
+        {{"--size", "0x10"}, "--size 0x10: expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
         {{"--frames", "0"}, "--frames 0: expected a whole number from 1 to 100000000"},
         {{"--scene", "a", "--scene", "b"}, "--scene is given more than once"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
