@@ -2,7 +2,6 @@
 
 #include "platform/host/EglSurfacelessContext.h"
 #include "platform/host/SdlOffscreenContext.h"
-#include "platform/host/UIPainter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 
@@ -31,27 +30,17 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(Engine& engine, int width, in
     host->engine_ = &engine;
     host->context_ = std::move(context);
     engine.SetScreenSize(host->context_->DrawableWidth(), host->context_->DrawableHeight());
-    host->renderer_ = &engine.System<RenderSystem>();
-    if (!host->renderer_->Attach(*host->context_)) {
+    if (!host->drawing_.Attach(engine, *host->context_)) {
         error = std::string("the ") + host->context_->Kind() + " context cannot draw (see the log)";
         return nullptr;
     }
-    RenderSystem& r = *host->renderer_;
-    host->painter_ = std::make_unique<UIPainter>(r.Fonts(), r.Sprites());
-    UIPainter* painter = host->painter_.get();
-    r.SetUIBuilder([painter](UIDrawList& out, int, int) { painter->Paint(out); });
     return host;
 }
 
-HeadlessHost::~HeadlessHost() {
-    if (renderer_) {
-        renderer_->SetUIBuilder(nullptr);
-        renderer_->Detach();
-    }
-}
+HeadlessHost::~HeadlessHost() = default;
 
 bool HeadlessHost::Screenshot(const std::string& path) {
-    return renderer_->RenderFrame() && renderer_->SaveScreenshot(path);
+    return Renderer().RenderFrame() && Renderer().SaveScreenshot(path);
 }
 
 void HeadlessHost::Resize(int width, int height) {

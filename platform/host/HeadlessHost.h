@@ -4,12 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/HostRenderer.h"
+
 namespace platform {
 
 class Engine;
 class GraphicsContext;
 class RenderSystem;
-class UIPainter;
 
 /// Renders the engine off screen with no display: an EGL surfaceless context, or SDL2's
 /// offscreen driver when EGL cannot give one. Sets the engine's screen size and attaches its
@@ -35,16 +36,15 @@ public:
     /// Which backend was used ("egl-surfaceless", "sdl-offscreen").
     const char* Kind() const;
     /// The engine's render system it attached.
-    RenderSystem& Renderer() const { return *renderer_; }
+    RenderSystem& Renderer() const { return drawing_.Renderer(); }
     /// The off-screen context.
     GraphicsContext& Context() const { return *context_; }
 
 private:
     HeadlessHost() = default;
     Engine* engine_ = nullptr;
-    RenderSystem* renderer_ = nullptr;
     std::unique_ptr<GraphicsContext> context_;
-    std::unique_ptr<UIPainter> painter_;
+    HostRenderer drawing_;  // after the context: detaches before it goes
 };
 
 }  // namespace platform

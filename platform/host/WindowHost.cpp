@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/host/SdlWindowContext.h"
-#include "platform/host/UIPainter.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
@@ -24,25 +23,14 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
     host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
                                c.DrawableHeight());
     engine.SetScreenSize(c.DrawableWidth(), c.DrawableHeight());
-    host->renderer_ = &engine.System<RenderSystem>();
-    if (!host->renderer_->Attach(c)) {
+    if (!host->drawing_.Attach(engine, c)) {
         error = "the window's OpenGL context cannot draw (see the log)";
-        host->renderer_ = nullptr;
         return nullptr;
     }
-    RenderSystem& r = *host->renderer_;
-    host->painter_ = std::make_unique<UIPainter>(r.Fonts(), r.Sprites());
-    UIPainter* painter = host->painter_.get();
-    r.SetUIBuilder([painter](UIDrawList& out, int, int) { painter->Paint(out); });
     return host;
 }
 
-WindowHost::~WindowHost() {
-    if (renderer_) {
-        renderer_->SetUIBuilder(nullptr);
-        renderer_->Detach();
-    }
-}
+WindowHost::~WindowHost() = default;
 
 void WindowHost::Handle(const HostEvent& e) {
     switch (e.kind) {
@@ -89,7 +77,7 @@ int64_t WindowHost::Run(int64_t maxFrames, const std::function<void()>& afterFra
 }
 
 bool WindowHost::Screenshot(const std::string& path) {
-    return renderer_->SaveScreenshot(path);
+    return Renderer().SaveScreenshot(path);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/HostRenderer.h"
 #include "platform/host/SdlEventTranslator.h"
 
 namespace platform {
@@ -12,7 +13,6 @@ namespace platform {
 class Engine;
 class RenderSystem;
 class SdlWindowContext;
-class UIPainter;
 
 /// Runs the engine in an SDL2 window: portrait 540x960 by default, resizable and high-DPI
 /// aware. Mouse and touch feed the primary pointer, focus loss and minimising pause the app
@@ -52,7 +52,7 @@ public:
     /// Writes the last frame as PNG; false and an error line on failure.
     bool Screenshot(const std::string& path);
     /// The engine's render system it attached.
-    RenderSystem& Renderer() const { return *renderer_; }
+    RenderSystem& Renderer() const { return drawing_.Renderer(); }
     /// The window and its context.
     SdlWindowContext& Context() const { return *context_; }
 
@@ -61,9 +61,8 @@ private:
     void Handle(const HostEvent& e);
 
     Engine* engine_ = nullptr;
-    RenderSystem* renderer_ = nullptr;
     std::unique_ptr<SdlWindowContext> context_;
-    std::unique_ptr<UIPainter> painter_;
+    HostRenderer drawing_;  // after the context: detaches before it goes
     SdlEventTranslator translator_;
     bool quit_ = false;
 };
