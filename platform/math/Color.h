@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
@@ -67,7 +67,7 @@ struct Color {
 
     /// Per-channel a + (b - a) * t with t clamped to [0, 1].
     static constexpr Color Lerp(const Color& from, const Color& to, float t) {
-        return LerpUnclamped(from, to, Mathf::Clamp01(t));
+        return LerpUnclamped(from, to, Math::Clamp01(t));
     }
     /// Per-channel a + (b - a) * t for any t.
     static constexpr Color LerpUnclamped(const Color& from, const Color& to, float t) {
@@ -77,9 +77,9 @@ struct Color {
 
     /// Opaque colour from hue (wraps, 1 is red again), saturation (clamped to 0..1) and value.
     static Color HSVToRGB(float h, float s, float v) {
-        s = Mathf::Clamp01(s);
+        s = Math::Clamp01(s);
         if (s == 0.0f) return {v, v, v, 1.0f};
-        const float h6 = Mathf::Repeat(h, 1.0f) * 6.0f;
+        const float h6 = Math::Repeat(h, 1.0f) * 6.0f;
         const float sector = std::floor(h6);
         const float f = h6 - sector;
         const float p = v * (1.0f - s);
@@ -102,8 +102,8 @@ struct Color {
     }
     /// Hue, saturation and value (each 0..1 for channels in 0..1) of c; alpha is ignored.
     static void RGBToHSV(const Color& c, float& h, float& s, float& v) {
-        const float mx = Mathf::Max(c.r, Mathf::Max(c.g, c.b));
-        const float mn = Mathf::Min(c.r, Mathf::Min(c.g, c.b));
+        const float mx = Math::Max(c.r, Math::Max(c.g, c.b));
+        const float mn = Math::Min(c.r, Math::Min(c.g, c.b));
         const float delta = mx - mn;
         v = mx;
         s = mx > 0.0f ? delta / mx : 0.0f;

@@ -3,7 +3,7 @@
 // Every maths type in one include.
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
-    const float f = 1.0f / std::tan(fovYDeg * Mathf::kDeg2Rad * 0.5f);
+    const float f = 1.0f / std::tan(fovYDeg * Math::kDeg2Rad * 0.5f);
     const float depth = zFar - zNear;
     Matrix4x4 r;
     r(0, 0) = f / aspect;

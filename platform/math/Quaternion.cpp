@@ -55,8 +55,8 @@ Vector3 Quaternion::EulerAngles() const {
     const float az = cosX > 1e-6f ? std::atan2(m10, m11) : 0.0f;
     const float sz = std::sin(az), cz = std::cos(az);
     const float ay = std::atan2(m21 * sz - m20 * cz, m00 * cz - m01 * sz);
-    return {WrapDegrees(ax * Mathf::kRad2Deg), WrapDegrees(ay * Mathf::kRad2Deg),
-            WrapDegrees(az * Mathf::kRad2Deg)};
+    return {WrapDegrees(ax * Math::kRad2Deg), WrapDegrees(ay * Math::kRad2Deg),
+            WrapDegrees(az * Math::kRad2Deg)};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
@@ -119,7 +119,7 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
         axis = Vector3::Right();
         return;
     }
-    angleDeg = 2.0f * std::atan2(s, q.w) * Mathf::kRad2Deg;
+    angleDeg = 2.0f * std::atan2(s, q.w) * Math::kRad2Deg;
     axis = Vector3(q.x / s, q.y / s, q.z / s);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -49,16 +49,16 @@ struct Quaternion {
     static Quaternion AngleAxis(float angleDeg, const Vector3& axis) {
         const Vector3 n = axis.Normalized();
         if (n.SqrMagnitude() == 0.0f) return Identity();
-        const float half = angleDeg * Mathf::kDeg2Rad * 0.5f;
+        const float half = angleDeg * Math::kDeg2Rad * 0.5f;
         const float s = std::sin(half);
         return {n.x * s, n.y * s, n.z * s, std::cos(half)};
     }
 
     /// Rotation from Euler angles in degrees, applied z first, then x, then y.
     static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
-        const float hx = xDeg * Mathf::kDeg2Rad * 0.5f;
-        const float hy = yDeg * Mathf::kDeg2Rad * 0.5f;
-        const float hz = zDeg * Mathf::kDeg2Rad * 0.5f;
+        const float hx = xDeg * Math::kDeg2Rad * 0.5f;
+        const float hy = yDeg * Math::kDeg2Rad * 0.5f;
+        const float hz = zDeg * Math::kDeg2Rad * 0.5f;
         const float sx = std::sin(hx), cx = std::cos(hx);
         const float sy = std::sin(hy), cy = std::cos(hy);
         const float sz = std::sin(hz), cz = std::cos(hz);
@@ -83,14 +83,14 @@ struct Quaternion {
 
     /// Spherical interpolation along the shorter arc, t clamped to [0, 1].
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+        return SlerpUnclamped(a, b, Math::Clamp01(t));
     }
     /// Spherical interpolation along the shorter arc for any t.
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 
     /// Normalized linear interpolation along the shorter arc, t clamped to [0, 1].
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
-        t = Mathf::Clamp01(t);
+        t = Math::Clamp01(t);
         const float sb = Dot(a, b) < 0.0f ? -t : t;
         const float sa = 1.0f - t;
         return Quaternion(a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb,
@@ -103,13 +103,13 @@ struct Quaternion {
                                     float maxDegreesDelta) {
         const float angle = Angle(from, to);
         if (angle == 0.0f) return to;
-        return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+        return SlerpUnclamped(from, to, Math::Min(1.0f, maxDegreesDelta / angle));
     }
 
     /// Angle in degrees [0, 180] between two rotations; 0 when they count as equal.
     static float Angle(const Quaternion& a, const Quaternion& b) {
-        const float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
-        return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::kRad2Deg;
+        const float d = Math::Min(Math::Abs(Dot(a, b)), 1.0f);
+        return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Math::kRad2Deg;
     }
 
     /// Four-component dot product.
@@ -128,7 +128,7 @@ struct Quaternion {
     /// Same rotation with unit length; identity for a (near) zero quaternion.
     Quaternion Normalized() const {
         const float mag = std::sqrt(Dot(*this, *this));
-        if (mag < Mathf::kEpsilon) return Identity();
+        if (mag < Math::kEpsilon) return Identity();
         return {x / mag, y / mag, z / mag, w / mag};
     }
     /// Normalizes in place with the rule of Normalized().
@@ -154,7 +154,7 @@ struct Quaternion {
     constexpr Quaternion& operator*=(const Quaternion& b) { return *this = *this * b; }
     /// Same rotation: |dot| above 1 - 1e-6 (q and -q are equal).
     friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
-        return Mathf::Abs(Dot(a, b)) > 1.0f - 1e-6f;
+        return Math::Abs(Dot(a, b)) > 1.0f - 1e-6f;
     }
 };
 

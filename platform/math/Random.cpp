@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
@@ -112,8 +112,8 @@ Vector3 Random::InsideUnitSphere() {
 Vector3 Random::OnUnitSphere() {
     // Archimedes: z uniform on [-1, 1] and a uniform longitude cover the sphere evenly.
     const float z = Range(-1.0f, 1.0f);
-    const float phi = Range(0.0f, 2.0f * Mathf::kPi);
-    const float r = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+    const float phi = Range(0.0f, 2.0f * Math::kPi);
+    const float r = std::sqrt(Math::Max(0.0f, 1.0f - z * z));
     return {r * std::cos(phi), r * std::sin(phi), z};
 }
 
@@ -127,8 +127,8 @@ Vector2 Random::InsideUnitCircle() {
 Quaternion Random::Rotation() {
     // Shoemake's uniform sampling of the unit 3-sphere.
     const float u1 = Value();
-    const float u2 = Value() * 2.0f * Mathf::kPi;
-    const float u3 = Value() * 2.0f * Mathf::kPi;
+    const float u2 = Value() * 2.0f * Math::kPi;
+    const float u3 = Value() * 2.0f * Math::kPi;
     const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
     return Quaternion(a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3))
         .Normalized();
@@ -136,11 +136,11 @@ Quaternion Random::Rotation() {
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax,
                        float valueMin, float valueMax, float alphaMin, float alphaMax) {
-    const float h = Mathf::Lerp(hueMin, hueMax, Value());
-    const float s = Mathf::Lerp(saturationMin, saturationMax, Value());
-    const float v = Mathf::Lerp(valueMin, valueMax, Value());
+    const float h = Math::Lerp(hueMin, hueMax, Value());
+    const float s = Math::Lerp(saturationMin, saturationMax, Value());
+    const float v = Math::Lerp(valueMin, valueMax, Value());
     Color c = Color::HSVToRGB(h, s, v);
-    c.a = Mathf::Lerp(alphaMin, alphaMax, Value());
+    c.a = Math::Lerp(alphaMin, alphaMax, Value());
     return c;
 }
 

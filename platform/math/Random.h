@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/math/Color.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -21,7 +21,7 @@ constexpr float UnitFloatFromBits(uint32_t bits) {
 /// a at t = 0 and b at t = 1 exactly, never outside [min(a, b), max(a, b)] in between.
 constexpr float LerpInclusive(float a, float b, float t) {
     const float v = a * (1.0f - t) + b * t;
-    return a <= b ? Mathf::Clamp(v, a, b) : Mathf::Clamp(v, b, a);
+    return a <= b ? Math::Clamp(v, a, b) : Math::Clamp(v, b, a);
 }
 
 }  // namespace random_detail

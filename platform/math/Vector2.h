@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
@@ -96,7 +96,7 @@ struct Vector2 {
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
     /// a + (b - a) * t with t clamped to [0, 1].
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Math::Clamp01(t));
     }
     /// a + (b - a) * t for any t.
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
@@ -106,23 +106,23 @@ struct Vector2 {
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     /// Component-wise minimum.
     static constexpr Vector2 Min(Vector2 a, Vector2 b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+        return {Math::Min(a.x, b.x), Math::Min(a.y, b.y)};
     }
     /// Component-wise maximum.
     static constexpr Vector2 Max(Vector2 a, Vector2 b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+        return {Math::Max(a.x, b.x), Math::Max(a.y, b.y)};
     }
     /// Unsigned angle between two directions in degrees [0, 180]; 0 if either is near zero.
     static float Angle(Vector2 from, Vector2 to) {
         const float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        const float c = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return std::acos(c) * Mathf::kRad2Deg;
+        const float c = Math::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+        return std::acos(c) * Math::kRad2Deg;
     }
     /// Angle in degrees [-180, 180], positive when turning counter-clockwise from from to to.
     static float SignedAngle(Vector2 from, Vector2 to) {
         const float cross = from.x * to.y - from.y * to.x;
-        return Angle(from, to) * Mathf::Sign(cross);
+        return Angle(from, to) * Math::Sign(cross);
     }
     /// current moved toward target by at most maxDistanceDelta, never past it.
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {

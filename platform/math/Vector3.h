@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Vector2.h"
 
 namespace platform {
@@ -131,7 +131,7 @@ struct Vector3 {
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     /// a + (b - a) * t with t clamped to [0, 1].
     static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Math::Clamp01(t));
     }
     /// a + (b - a) * t for any t.
     static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
@@ -143,16 +143,16 @@ struct Vector3 {
     }
     /// Component-wise minimum.
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {Math::Min(a.x, b.x), Math::Min(a.y, b.y), Math::Min(a.z, b.z)};
     }
     /// Component-wise maximum.
     static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {Math::Max(a.x, b.x), Math::Max(a.y, b.y), Math::Max(a.z, b.z)};
     }
     /// v projected onto the line of onNormal; zero when onNormal is near zero.
     static constexpr Vector3 Project(const Vector3& v, const Vector3& onNormal) {
         const float sqr = Dot(onNormal, onNormal);
-        if (sqr < Mathf::kEpsilon) return Zero();
+        if (sqr < Math::kEpsilon) return Zero();
         return onNormal * (Dot(v, onNormal) / sqr);
     }
     /// v with its component along planeNormal removed.
@@ -163,13 +163,13 @@ struct Vector3 {
     static float Angle(const Vector3& from, const Vector3& to) {
         const float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
         if (denom < 1e-15f) return 0.0f;
-        const float c = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-        return std::acos(c) * Mathf::kRad2Deg;
+        const float c = Math::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+        return std::acos(c) * Math::kRad2Deg;
     }
     /// Angle in degrees [-180, 180], signed like a rotation about axis (+90 about Up takes
     /// Forward to Right).
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-        return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+        return Angle(from, to) * Math::Sign(Dot(axis, Cross(from, to)));
     }
     /// current moved toward target by at most maxDistanceDelta, never past it.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target,

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -121,7 +121,7 @@ struct Vector4 {
     static float Distance(const Vector4& a, const Vector4& b) { return (a - b).Magnitude(); }
     /// a + (b - a) * t with t clamped to [0, 1].
     static constexpr Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
-        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+        return LerpUnclamped(a, b, Math::Clamp01(t));
     }
     /// a + (b - a) * t for any t.
     static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
@@ -134,18 +134,16 @@ struct Vector4 {
     }
     /// Component-wise minimum.
     static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z),
-                Mathf::Min(a.w, b.w)};
+        return {Math::Min(a.x, b.x), Math::Min(a.y, b.y), Math::Min(a.z, b.z), Math::Min(a.w, b.w)};
     }
     /// Component-wise maximum.
     static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z),
-                Mathf::Max(a.w, b.w)};
+        return {Math::Max(a.x, b.x), Math::Max(a.y, b.y), Math::Max(a.z, b.z), Math::Max(a.w, b.w)};
     }
     /// v projected onto the line of onNormal; zero when onNormal is near zero.
     static constexpr Vector4 Project(const Vector4& v, const Vector4& onNormal) {
         const float sqr = Dot(onNormal, onNormal);
-        if (sqr < Mathf::kEpsilon) return Zero();
+        if (sqr < Math::kEpsilon) return Zero();
         return onNormal * (Dot(v, onNormal) / sqr);
     }
     /// current moved toward target by at most maxDistanceDelta, never past it.

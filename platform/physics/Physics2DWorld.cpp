@@ -464,7 +464,7 @@ void Physics2DWorld::WriteBack() {
         t.Position(Vector3(p.x, p.y, old.z));
         // Turn about world z only by what Box2D turned, so other rotations stay as they are.
         if (std::fabs(angle - b->angle) > 1e-7f) {
-            const float delta = (angle - b->angle) * Mathf::kRad2Deg;
+            const float delta = (angle - b->angle) * Math::kRad2Deg;
             t.Rotation(Quaternion::AngleAxis(delta, Vector3::Forward()) * t.Rotation());
             b->angle = angle;
         }

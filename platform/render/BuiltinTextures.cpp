@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
 namespace {
 
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(Math::Clamp01(v) * 255.0f + 0.5f);
 }
 
 // White with a radial alpha profile: alpha(r) for r in 0..1 from the centre to the edge.
@@ -52,20 +52,19 @@ bool BuiltinTextures::Generate(std::string_view name, int& width, int& height,
         // Soft contact shadow: dense in the middle, fading smoothly to nothing at the rim.
         width = height = 64;
         Radial(64, rgba, [](float r) {
-            const float t = Mathf::Clamp01(1.0f - r);
+            const float t = Math::Clamp01(1.0f - r);
             return t * t * (3.0f - 2.0f * t);
         });
         return true;
     }
     if (name == "circle") {
         width = height = 64;
-        Radial(64, rgba, [](float r) { return Mathf::Clamp01((1.0f - r) * 8.0f); });
+        Radial(64, rgba, [](float r) { return Math::Clamp01((1.0f - r) * 8.0f); });
         return true;
     }
     if (name == "ring") {
         width = height = 64;
-        Radial(64, rgba,
-               [](float r) { return Mathf::Clamp01(1.0f - std::fabs(r - 0.8f) * 10.0f); });
+        Radial(64, rgba, [](float r) { return Math::Clamp01(1.0f - std::fabs(r - 0.8f) * 10.0f); });
         return true;
     }
     if (name == "checker") {

@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/render/RenderScene.h"
 #include "platform/runtime/Screen.h"
 
@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 float SafeFov(float fov) {
-    return std::isfinite(fov) ? Mathf::Clamp(fov, 1.0f, 179.0f) : 60.0f;
+    return std::isfinite(fov) ? Math::Clamp(fov, 1.0f, 179.0f) : 60.0f;
 }
 
 // Near and far sanitised so that a bad designer value never yields a singular projection.
@@ -71,7 +71,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
-    const float halfH = std::tan(SafeFov(fieldOfView) * Mathf::kDeg2Rad * 0.5f);
+    const float halfH = std::tan(SafeFov(fieldOfView) * Math::kDeg2Rad * 0.5f);
     const float halfW = halfH * Aspect();
     // Divide by the view depth like the projection does; a point on the camera plane has no
     // screen position, so keep it finite instead of dividing by zero.
@@ -84,7 +84,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    const float halfH = std::tan(SafeFov(fieldOfView) * Mathf::kDeg2Rad * 0.5f);
+    const float halfH = std::tan(SafeFov(fieldOfView) * Math::kDeg2Rad * 0.5f);
     const float halfW = halfH * Aspect();
     const float w = static_cast<float>(PixelWidth());
     const float h = static_cast<float>(PixelHeight());

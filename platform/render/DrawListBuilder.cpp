@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/render/DirectionalLight.h"
@@ -72,9 +72,9 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
 
     if (const DirectionalLight* light = scene.Lights().empty() ? nullptr : scene.Lights().front()) {
         out.lightDirection = light->Direction();
-        out.lightColor = light->color * Mathf::Clamp(light->intensity, 0.0f, 8.0f);
+        out.lightColor = light->color * Math::Clamp(light->intensity, 0.0f, 8.0f);
         out.ambientColor = light->ambientColor;
-        out.shadowStrength = Mathf::Clamp01(light->shadowStrength);
+        out.shadowStrength = Math::Clamp01(light->shadowStrength);
     }
 
     // Gribb-Hartmann: the six clip planes are sums and differences of the matrix rows.
@@ -109,8 +109,8 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
         const Matrix4x4& model = r->GetTransform().LocalToWorld();
         const Bounds& lb = mesh->LocalBounds();
         const Vector3 centre = model.MultiplyPoint3x4(lb.center);
-        const float scale = Mathf::Max(ColumnLength(model, 0),
-                                       Mathf::Max(ColumnLength(model, 1), ColumnLength(model, 2)));
+        const float scale = Math::Max(ColumnLength(model, 0),
+                                      Math::Max(ColumnLength(model, 1), ColumnLength(model, 2)));
         const float radius = lb.extents.Magnitude() * scale;
         if (!Finite(centre) || !std::isfinite(radius)) continue;
         const bool crowd = dynamic_cast<const SkinnedMeshRenderer*>(r) != nullptr;
@@ -209,7 +209,7 @@ void DrawListBuilder::AddDecals(const RenderScene& scene, DrawList& out) {
         const Matrix4x4 toVolume = toWorld.Inverse();
         if (toVolume.m[15] == 0.0f) continue;  // flattened: nothing to project into
         Color tint = mat->InstanceColor();
-        tint.a *= Mathf::Clamp01(d->fadeFactor);
+        tint.a *= Math::Clamp01(d->fadeFactor);
         Item item;
         item.key1 = mat->BatchKey();
         item.index = static_cast<uint32_t>(decalScratch_.size());
@@ -267,7 +267,7 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
             const ParticleEffect* fx = effects[effectItems_[j].index];
             const float endFactor = std::isfinite(fx->endSizeFactor) ? fx->endSizeFactor : 1.0f;
             for (const Particle& p : fx->Particles()) {
-                const float t = Mathf::Clamp01(p.age / p.lifetime);
+                const float t = Math::Clamp01(p.age / p.lifetime);
                 Color c = p.color;
                 if (fx->fadeOut) c.a *= 1.0f - t;
                 out.particles.push_back({p.position, p.size * (1.0f + (endFactor - 1.0f) * t), c});

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ float Positive(float v) {
     return std::isfinite(v) && v > kMinSize ? v : kMinSize;
 }
 int Segments(int s) {
-    return Mathf::Clamp(s, 3, 128);
+    return Math::Clamp(s, 3, 128);
 }
 
 void Clear(Mesh& m) {
@@ -54,7 +54,7 @@ void FixWinding(Mesh& m) {
 // down by `stretch`, those above moved up, which turns a sphere into a capsule.
 void Rings(Mesh& m, float radius, float stretch, int segments, float vBottom, float vTop) {
     const int around = Segments(segments);
-    const int half = Mathf::Max(2, around / 2);
+    const int half = Math::Max(2, around / 2);
     const int rings = stretch > 0.0f ? 2 * half + 2 : 2 * half + 1;
     std::vector<float> lat;
     std::vector<float> shift;
@@ -69,12 +69,12 @@ void Rings(Mesh& m, float radius, float stretch, int segments, float vBottom, fl
     const float totalHeight = 2.0f * (radius + stretch);
     const uint32_t base = static_cast<uint32_t>(m.vertices.size());
     for (int r = 0; r < rings; ++r) {
-        const float phi = lat[static_cast<size_t>(r)] * Mathf::kDeg2Rad;
+        const float phi = lat[static_cast<size_t>(r)] * Math::kDeg2Rad;
         const float y = std::sin(phi);
         const float ring = std::cos(phi);
         for (int s = 0; s <= around; ++s) {
             const float theta =
-                2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(around);
+                2.0f * Math::kPi * static_cast<float>(s) / static_cast<float>(around);
             const Vector3 n(ring * std::cos(theta), y, ring * std::sin(theta));
             const Vector3 p = n * radius + Vector3(0, shift[static_cast<size_t>(r)], 0);
             const float v = vBottom + (vTop - vBottom) * ((p.y + totalHeight * 0.5f) / totalHeight);
@@ -123,7 +123,7 @@ void MeshBuilder::Sphere(Mesh& m, float radius, int segments) {
 void MeshBuilder::Capsule(Mesh& m, float radius, float height, int segments) {
     Clear(m);
     const float r = Positive(radius);
-    const float stretch = Mathf::Max(0.0f, Positive(height) * 0.5f - r);
+    const float stretch = Math::Max(0.0f, Positive(height) * 0.5f - r);
     Rings(m, r, stretch > kMinSize ? stretch : 0.0f, segments, 0.0f, 1.0f);
     FixWinding(m);
     m.Apply();
@@ -136,7 +136,7 @@ void MeshBuilder::Cylinder(Mesh& m, float radius, float height, int segments) {
     const int around = Segments(segments);
     const uint32_t side = static_cast<uint32_t>(m.vertices.size());
     for (int s = 0; s <= around; ++s) {
-        const float t = 2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(around);
+        const float t = 2.0f * Math::kPi * static_cast<float>(s) / static_cast<float>(around);
         const Vector3 n(std::cos(t), 0, std::sin(t));
         const float u = static_cast<float>(s) / static_cast<float>(around);
         AddVertex(m, n * r + Vector3(0, -hh, 0), n, {u, 0});
@@ -150,7 +150,7 @@ void MeshBuilder::Cylinder(Mesh& m, float radius, float height, int segments) {
         const Vector3 n(0, y > 0 ? 1.0f : -1.0f, 0);
         const uint32_t centre = AddVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
         for (int s = 0; s <= around; ++s) {
-            const float t = 2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(around);
+            const float t = 2.0f * Math::kPi * static_cast<float>(s) / static_cast<float>(around);
             AddVertex(m, {std::cos(t) * r, y, std::sin(t) * r}, n,
                       {0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)});
         }
@@ -166,7 +166,7 @@ void MeshBuilder::Cylinder(Mesh& m, float radius, float height, int segments) {
 void MeshBuilder::Plane(Mesh& m, float width, float depth, int subdivisions) {
     Clear(m);
     const float w = Positive(width), d = Positive(depth);
-    const int n = Mathf::Clamp(subdivisions, 1, 128);
+    const int n = Math::Clamp(subdivisions, 1, 128);
     for (int z = 0; z <= n; ++z) {
         for (int x = 0; x <= n; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(n);

@@ -4,7 +4,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/RenderScene.h"
 #include "platform/runtime/Time.h"
@@ -33,7 +33,7 @@ float ParticleEffect::NextRandom() {
 }
 
 void ParticleEffect::Reserve() {
-    const int cap = Mathf::Clamp(maxParticles, 1, kParticleLimit);
+    const int cap = Math::Clamp(maxParticles, 1, kParticleLimit);
     if (particles_.capacity() < static_cast<size_t>(cap))
         particles_.reserve(static_cast<size_t>(cap));
 }
@@ -59,30 +59,30 @@ void ParticleEffect::Clear() {
 
 void ParticleEffect::Emit(int count) {
     Reserve();
-    const int n = Mathf::Clamp(count, 0, kParticleLimit);
+    const int n = Math::Clamp(count, 0, kParticleLimit);
     for (int i = 0; i < n; ++i)
         EmitOne();
 }
 
 void ParticleEffect::EmitOne() {
-    const size_t cap = static_cast<size_t>(Mathf::Clamp(maxParticles, 1, kParticleLimit));
+    const size_t cap = static_cast<size_t>(Math::Clamp(maxParticles, 1, kParticleLimit));
     if (particles_.size() >= cap || particles_.size() >= particles_.capacity()) return;
     const Transform& t = GetTransform();
     const Quaternion rot = t.Rotation();
-    const float spin = NextRandom() * 2.0f * Mathf::kPi;
-    const float radius = std::sqrt(NextRandom()) * Mathf::Max(0.0f, Finite(shapeRadius, 0.0f));
-    const float half = Mathf::Clamp(Finite(coneAngle, 0.0f), 0.0f, 180.0f) * Mathf::kDeg2Rad;
+    const float spin = NextRandom() * 2.0f * Math::kPi;
+    const float radius = std::sqrt(NextRandom()) * Math::Max(0.0f, Finite(shapeRadius, 0.0f));
+    const float half = Math::Clamp(Finite(coneAngle, 0.0f), 0.0f, 180.0f) * Math::kDeg2Rad;
     // Uniform over the spherical cap of the cone.
     const float cosTheta = 1.0f - NextRandom() * (1.0f - std::cos(half));
-    const float sinTheta = std::sqrt(Mathf::Max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float sinTheta = std::sqrt(Math::Max(0.0f, 1.0f - cosTheta * cosTheta));
     const Vector3 dirLocal(sinTheta * std::cos(spin), cosTheta, sinTheta * std::sin(spin));
     const Vector3 offsetLocal(std::cos(spin) * radius, 0.0f, std::sin(spin) * radius);
     Particle p;
     p.position = t.Position() + rot * offsetLocal;
     p.velocity = rot * dirLocal * Finite(startSpeed, 0.0f);
     p.color = startColor;
-    p.size = Mathf::Max(0.0f, Finite(startSize, 0.0f));
-    p.lifetime = Mathf::Max(1e-3f, Finite(startLifetime, 1.0f));
+    p.size = Math::Max(0.0f, Finite(startSize, 0.0f));
+    p.lifetime = Math::Max(1e-3f, Finite(startLifetime, 1.0f));
     particles_.push_back(p);
 }
 
@@ -103,19 +103,19 @@ void ParticleEffect::Simulate(float seconds) {
     }
     if (!playing_ || dt == 0.0f) return;
 
-    const float cycle = Mathf::Max(1e-3f, Finite(duration, 1.0f));
+    const float cycle = Math::Max(1e-3f, Finite(duration, 1.0f));
     float from = cycleTime_;
     float remaining = dt;
     while (remaining > 0.0f && playing_) {
-        const float step = Mathf::Min(remaining, cycle - from);
+        const float step = Math::Min(remaining, cycle - from);
         const float to = from + step;
         for (const ParticleBurst& b : bursts) {
             if (b.time >= from && b.time < to) Emit(b.count);
         }
-        emitCarry_ += Mathf::Max(0.0f, Finite(emissionRate, 0.0f)) * step;
+        emitCarry_ += Math::Max(0.0f, Finite(emissionRate, 0.0f)) * step;
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
-        Emit(static_cast<int>(Mathf::Min(whole, static_cast<float>(kParticleLimit))));
+        Emit(static_cast<int>(Math::Min(whole, static_cast<float>(kParticleLimit))));
         remaining -= step;
         from = to;
         if (from >= cycle) {

@@ -376,7 +376,7 @@ void Engine::SetActiveScene(Scene& scene) {
 
 Scene& Engine::PersistentScene() {
     if (!persistent_) {
-        auto scene = std::make_unique<Scene>("DontDestroyOnLoad");
+        auto scene = std::make_unique<Scene>("KeptAcrossLoads");
         scene->handle_ = nextSceneHandle_++;
         persistent_ = scene.get();
         scenes_.push_back(std::move(scene));

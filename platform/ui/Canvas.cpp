@@ -6,7 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICameraAccess.h"
@@ -62,11 +62,11 @@ float Canvas::OwnScaleFactor() const {
     }
     // A minimised window reports no size; keep the last sensible layout rather than zero.
     const Engine& engine = Engine::Current();
-    const float w = static_cast<float>(Mathf::Max(engine.ScreenWidth(), 1));
-    const float h = static_cast<float>(Mathf::Max(engine.ScreenHeight(), 1));
+    const float w = static_cast<float>(Math::Max(engine.ScreenWidth(), 1));
+    const float h = static_cast<float>(Math::Max(engine.ScreenHeight(), 1));
     const Vector2 ref = SafeReference();
     const float match =
-        std::isfinite(matchWidthOrHeight) ? Mathf::Clamp01(matchWidthOrHeight) : 0.5f;
+        std::isfinite(matchWidthOrHeight) ? Math::Clamp01(matchWidthOrHeight) : 0.5f;
     // Blending in log space keeps 2x wider and 2x taller symmetric.
     const float logW = std::log2(w / ref.x);
     const float logH = std::log2(h / ref.y);
@@ -76,8 +76,8 @@ float Canvas::OwnScaleFactor() const {
 Vector2 Canvas::CanvasSize() const {
     const Engine& engine = Engine::Current();
     const float s = ScaleFactor();
-    return {static_cast<float>(Mathf::Max(engine.ScreenWidth(), 1)) / s,
-            static_cast<float>(Mathf::Max(engine.ScreenHeight(), 1)) / s};
+    return {static_cast<float>(Math::Max(engine.ScreenWidth(), 1)) / s,
+            static_cast<float>(Math::Max(engine.ScreenHeight(), 1)) / s};
 }
 
 Rect Canvas::CanvasRect() const {
@@ -148,7 +148,7 @@ void Canvas::OnCreate() {
         Console::Error(where + "matchWidthOrHeight " + std::to_string(matchWidthOrHeight) +
                        " is outside 0..1; clamped");
         matchWidthOrHeight =
-            std::isfinite(matchWidthOrHeight) ? Mathf::Clamp01(matchWidthOrHeight) : 0.5f;
+            std::isfinite(matchWidthOrHeight) ? Math::Clamp01(matchWidthOrHeight) : 0.5f;
     }
     if (!PositiveFinite(constantScaleFactor)) {
         Console::Error(where + "constantScaleFactor must be positive; using 1");

@@ -131,10 +131,10 @@ template <class P>
 Rect Bounding(const std::array<P, 4>& corners) {
     float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
     for (const P& c : corners) {
-        x0 = Mathf::Min(x0, c.x);
-        x1 = Mathf::Max(x1, c.x);
-        y0 = Mathf::Min(y0, c.y);
-        y1 = Mathf::Max(y1, c.y);
+        x0 = Math::Min(x0, c.x);
+        x1 = Math::Max(x1, c.x);
+        y0 = Math::Min(y0, c.y);
+        y1 = Math::Max(y1, c.y);
     }
     return Rect::MinMaxRect(x0, y0, x1, y1);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -31,8 +31,8 @@ bool UICameraAccess::CanvasPose(const Camera& cam, float distance, Vector3& posi
     const float height = static_cast<float>(cam.PixelHeight());
     // The same field of view the camera projects with, bad values included.
     const float fov =
-        std::isfinite(cam.fieldOfView) ? Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) : 60.0f;
-    const float halfFov = fov * 0.5f * Mathf::kDeg2Rad;
+        std::isfinite(cam.fieldOfView) ? Math::Clamp(cam.fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float halfFov = fov * 0.5f * Math::kDeg2Rad;
     if (!(height > 0.0f) || !(distance > 0.0f)) return false;
     const Transform& t = cam.GetTransform();
     rotation = t.Rotation();

@@ -6,12 +6,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
-#include "platform/math/Mathf.h"
+#include "platform/math/MathFunctions.h"
 
 namespace platform {
 
 float UIImage::FillAmount() const {
-    return std::isnan(fillAmount_) ? 0.0f : Mathf::Clamp01(fillAmount_);
+    return std::isnan(fillAmount_) ? 0.0f : Math::Clamp01(fillAmount_);
 }
 
 void UIImage::FillAmount(float value) {
@@ -20,7 +20,7 @@ void UIImage::FillAmount(float value) {
                        std::to_string(FillAmount()));
         return;
     }
-    fillAmount_ = Mathf::Clamp01(value);
+    fillAmount_ = Math::Clamp01(value);
 }
 
 void UIImage::OnCreate() {

@@ -68,7 +68,7 @@ TEST(Quaternion, EulerAnglesAreCanonicalAwayFromPoles) {
         SCOPED_TRACE(testing::Message() << c.in.x << ", " << c.in.y << ", " << c.in.z);
         const Vector3 e = Quaternion::Euler(c.in).EulerAngles();
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(Mathf::DeltaAngle(e[i], c.out[i]), 0.0f, 1e-3f);
+            EXPECT_NEAR(Math::DeltaAngle(e[i], c.out[i]), 0.0f, 1e-3f);
     }
     // At a pole the roll folds into the yaw.
     const Vector3 pole = Quaternion::Euler(90, 30, 40).EulerAngles();

@@ -109,10 +109,10 @@ TEST_F(Physics2DTest, BodyAddedAtRunTimeTakesTheCollidersAlreadyThere) {
     EXPECT_EQ(circle.AttachedBody(), &body);
     body.gravityScale = 0;
     body.angularDrag = 0;
-    body.angularVelocity = Mathf::kPi;  // half a turn per second
+    body.angularVelocity = Math::kPi;  // half a turn per second
     Steps(world_, 25);
     const Vector3 right = o.GetTransform().Right();
-    EXPECT_NEAR(std::atan2(right.y, right.x), Mathf::kPi / 2, 1e-3f);
+    EXPECT_NEAR(std::atan2(right.y, right.x), Math::kPi / 2, 1e-3f);
     // Removing the body leaves a static collider where the object is.
     world_.GetEngine().DestroyImmediate(body);
     EXPECT_EQ(circle.AttachedBody(), nullptr);

@@ -4,7 +4,7 @@
 #include <limits>
 
 // Scalar helpers shared by every maths type. Angles are in degrees unless a name says Rad.
-namespace platform::Mathf {
+namespace platform::Math {
 
 /// Pi in single precision.
 inline constexpr float kPi = 3.14159265f;
@@ -133,4 +133,4 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-}  // namespace platform::Mathf
+}  // namespace platform::Math
