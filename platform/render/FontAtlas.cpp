@@ -77,20 +77,6 @@ float FontAtlas::LineHeight(Face face) const {
     return f.ascent - f.descent + f.lineGap;
 }
 
-bool FontAtlas::Place(int w, int h, int& x, int& y) {
-    if (penX_ + w + 1 > size_) {
-        penX_ = 1;
-        penY_ += rowHeight_ + 1;
-        rowHeight_ = 0;
-    }
-    if (penY_ + h + 1 > size_ || w + 2 > size_) return false;
-    x = penX_;
-    y = penY_;
-    penX_ += w + 1;
-    if (h > rowHeight_) rowHeight_ = h;
-    return true;
-}
-
 const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
     FaceData& f = *faces_[static_cast<size_t>(face)];
     if (!f.ok) return nullptr;
@@ -109,7 +95,7 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
                           static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
         int x = 0, y = 0;
-        if (!Place(w, h, x, y)) {
+        if (!packer_.Place(w, h, x, y)) {
             if (!full_)
                 Console::Error("Font: the glyph atlas is full; further characters are not drawn");
             full_ = true;
@@ -132,7 +118,6 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
         g.y0 = static_cast<float>(-yoff - h);
         g.visible = true;
         ++version_;
-        MarkDirty(y, y + h);
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return &glyphs_.emplace(key, g).first->second;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+#include "platform/render/AtlasPacker.h"
 
 namespace platform {
 
@@ -60,37 +61,25 @@ public:
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
     /// so a GPU copy can take just those.
-    int DirtyBegin() const { return dirtyBegin_; }
-    int DirtyEnd() const { return dirtyEnd_; }
-    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+    int DirtyBegin() const { return packer_.DirtyBegin(); }
+    int DirtyEnd() const { return packer_.DirtyEnd(); }
+    void ClearDirty() { packer_.ClearDirty(); }
     /// Rows [0, UsedRows()) hold everything placed so far (the atlas fills bottom-up).
-    int UsedRows() const { return penY_ + rowHeight_ + 1 < size_ ? penY_ + rowHeight_ + 1 : size_; }
+    int UsedRows() const { return packer_.UsedRows(); }
 
     /// Decodes one UTF-8 code point at `i` and advances past it; invalid bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 private:
     struct FaceData;
-    bool Place(int w, int h, int& x, int& y);
 
     std::vector<FaceData*> faces_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<uint8_t> pixels_;
     static constexpr int size_ = 1024;
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    AtlasPacker packer_{size_, 1};
     bool full_ = false;
     uint32_t version_ = 1;
-    int dirtyBegin_ = 0;
-    int dirtyEnd_ = 0;
-    void MarkDirty(int y0, int y1) {
-        if (dirtyBegin_ == dirtyEnd_) {
-            dirtyBegin_ = y0;
-            dirtyEnd_ = y1;
-        } else {
-            dirtyBegin_ = y0 < dirtyBegin_ ? y0 : dirtyBegin_;
-            dirtyEnd_ = y1 > dirtyEnd_ ? y1 : dirtyEnd_;
-        }
-    }
 };
 
 }  // namespace platform

@@ -162,20 +162,6 @@ const std::vector<std::string_view>& SpriteAtlas::Names() {
     return names;
 }
 
-bool SpriteAtlas::Place(int w, int h, int& x, int& y) {
-    if (penX_ + w + 2 > size_) {
-        penX_ = 1;
-        penY_ += rowHeight_ + 2;
-        rowHeight_ = 0;
-    }
-    if (penY_ + h + 2 > size_ || w + 2 > size_) return false;
-    x = penX_;
-    y = penY_;
-    penX_ += w + 2;
-    rowHeight_ = std::max(rowHeight_, h);
-    return true;
-}
-
 const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
     const Spec* spec = FindSpec(name);
@@ -197,7 +183,7 @@ const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) {
         h = static_cast<int>(kWordHeight * 1.25f + 2.0f * kWordMargin);
     }
     int x = 0, y = 0;
-    if (!Place(w, h, x, y)) {
+    if (!packer_.Place(w, h, x, y)) {
         Console::Error("UI sprites: the atlas is full; '" + std::string(name) + "' is not drawn");
         return nullptr;
     }

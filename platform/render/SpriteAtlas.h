@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+#include "platform/render/AtlasPacker.h"
 
 namespace platform {
 
@@ -45,11 +46,11 @@ public:
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
     /// so a GPU copy can take just those.
-    int DirtyBegin() const { return dirtyBegin_; }
-    int DirtyEnd() const { return dirtyEnd_; }
-    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+    int DirtyBegin() const { return packer_.DirtyBegin(); }
+    int DirtyEnd() const { return packer_.DirtyEnd(); }
+    void ClearDirty() { packer_.ClearDirty(); }
     /// Rows [0, UsedRows()) hold everything placed so far (the atlas fills bottom-up).
-    int UsedRows() const { return penY_ + rowHeight_ + 2 < size_ ? penY_ + rowHeight_ + 2 : size_; }
+    int UsedRows() const { return packer_.UsedRows(); }
 
 private:
     // Lets lookups by string_view skip building a std::string every frame.
@@ -57,26 +58,14 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    bool Place(int w, int h, int& x, int& y);
     void Paint(std::string_view name, int w, int h, std::vector<float>& rgba);
 
     FontAtlas* font_ = nullptr;
     std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
     std::vector<uint8_t> pixels_;
     static constexpr int size_ = 1024;
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    AtlasPacker packer_{size_, 2};
     uint32_t version_ = 1;
-    int dirtyBegin_ = 0;
-    int dirtyEnd_ = 0;
-    void MarkDirty(int y0, int y1) {
-        if (dirtyBegin_ == dirtyEnd_) {
-            dirtyBegin_ = y0;
-            dirtyEnd_ = y1;
-        } else {
-            dirtyBegin_ = y0 < dirtyBegin_ ? y0 : dirtyBegin_;
-            dirtyEnd_ = y1 > dirtyEnd_ ? y1 : dirtyEnd_;
-        }
-    }
 };
 
 }  // namespace platform

@@ -297,3 +297,30 @@ TEST(FontAtlas, Utf8Decoding) {
 }
 
 }  // namespace
+
+// Sprites and glyphs drawn after the atlas textures were made must reach the GPU too: each
+// new entry leaves its rows marked changed until the next upload.
+TEST(Atlases, NewEntriesMarkTheirRowsForUpload) {
+    platform::testing::World world;
+    FontAtlas font(CREW_FONT_DIR);
+    SpriteAtlas sprites(&font);
+    ASSERT_NE(sprites.Find("circle"), nullptr);
+    ASSERT_NE(font.Find(FontAtlas::Face::Regular, 'A'), nullptr);
+    sprites.ClearDirty();
+    font.ClearDirty();
+
+    const SpriteAtlas::Sprite* star = sprites.Find("star");
+    ASSERT_NE(star, nullptr);
+    const int starTop = int(star->v1 * sprites.Height() + 0.5f);
+    EXPECT_LE(sprites.DirtyBegin(), int(star->v0 * sprites.Height()));
+    EXPECT_GE(sprites.DirtyEnd(), starTop);
+
+    const FontAtlas::Glyph* g = font.Find(FontAtlas::Face::Regular, 'W');
+    ASSERT_NE(g, nullptr);
+    EXPECT_LT(font.DirtyBegin(), font.DirtyEnd());
+    EXPECT_LE(font.DirtyBegin(), int(g->v0 * font.Height()));
+
+    sprites.ClearDirty();
+    ASSERT_EQ(sprites.Find("star"), star);
+    EXPECT_EQ(sprites.DirtyBegin(), sprites.DirtyEnd()) << "a cached sprite changes nothing";
+}
