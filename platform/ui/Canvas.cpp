@@ -9,7 +9,6 @@
 #include "platform/math/MathFunctions.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UICameraAccess.h"
 #include "platform/ui/UISystem.h"
 
 #include "platform/render/Camera.h"
@@ -100,10 +99,31 @@ const Canvas& Canvas::RootCanvas() const {
     return *root;
 }
 
+namespace {
+
+// Pose of a canvas plane `distance` in front of `cam` and the world size of one screen pixel
+// on it. False when the camera cannot hold a canvas (zero size, bad angle).
+bool CanvasPose(const Camera& cam, float distance, Vector3& position, Quaternion& rotation,
+                float& worldPerPixel) {
+    const float height = static_cast<float>(cam.PixelHeight());
+    // The same field of view the camera projects with, bad values included.
+    const float fov =
+        std::isfinite(cam.fieldOfView) ? Math::Clamp(cam.fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float halfFov = fov * 0.5f * Math::kDeg2Rad;
+    if (!(height > 0.0f) || !(distance > 0.0f)) return false;
+    const Transform& t = cam.GetTransform();
+    rotation = t.Rotation();
+    position = t.Position() + t.Forward() * distance;
+    worldPerPixel = 2.0f * distance * std::tan(halfFov) / height;
+    return std::isfinite(worldPerPixel) && worldPerPixel > 0.0f;
+}
+
+}  // namespace
+
 const Camera* Canvas::EventCamera() const {
     const Canvas& root = RootCanvas();
     if (root.renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
-    return UICameraAccess::Get(root.worldCamera);
+    return root.worldCamera.Get();
 }
 
 void Canvas::SyncTransform() const {
@@ -114,7 +134,7 @@ void Canvas::SyncTransform() const {
         Vector3 position;
         Quaternion rotation;
         float worldPerPixel = 0.0f;
-        if (UICameraAccess::CanvasPose(*cam, planeDistance, position, rotation, worldPerPixel)) {
+        if (CanvasPose(*cam, planeDistance, position, rotation, worldPerPixel)) {
             PlaceWorld(t, position, rotation, scale * worldPerPixel);
             return;
         }

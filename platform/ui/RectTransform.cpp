@@ -6,8 +6,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/UICameraAccess.h"
 
 namespace platform {
 
@@ -120,8 +120,8 @@ void RectTransform::ScreenCorners(std::array<Vector2, 4>& out) const {
     const Canvas* canvas = GetCanvas();
     const Camera* cam = canvas ? canvas->EventCamera() : nullptr;
     for (size_t i = 0; i < 4; ++i) {
-        out[i] =
-            cam ? UICameraAccess::WorldToScreen(*cam, world[i]) : Vector2(world[i].x, world[i].y);
+        const Vector3 s = cam ? cam->WorldToScreenPoint(world[i]) : world[i];
+        out[i] = Vector2(s.x, s.y);
     }
 }
 
@@ -166,7 +166,12 @@ bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect
     const Transform& t = rect.GetTransform();
     Vector3 origin(screenPoint.x, screenPoint.y, 0.0f);
     Vector3 direction = Vector3::Forward();
-    if (cam && !UICameraAccess::ScreenRay(*cam, screenPoint, origin, direction)) return false;
+    if (cam) {
+        const Ray ray = cam->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+        origin = ray.origin;
+        direction = ray.direction;
+        if (!(direction.SqrMagnitude() > 0.0f)) return false;
+    }
     const Vector3 normal = t.Forward();
     const float denom = Vector3::Dot(direction, normal);
     if (std::fabs(denom) < 1e-6f) return false;
