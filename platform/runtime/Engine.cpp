@@ -197,7 +197,6 @@ void Engine::AddToLists(Component& c) {
         HookList& list = lists_[l];
         c.listSlot_[l] = int32_t(list.items.size());
         list.items.push_back(&c);
-        ++list.live;
     }
 }
 
@@ -207,7 +206,6 @@ void Engine::RemoveFromLists(Component& c) {
         HookList& list = lists_[l];
         list.items[size_t(c.listSlot_[l])] = nullptr;
         c.listSlot_[l] = -1;
-        --list.live;
         list.dirty = true;
     }
 }
@@ -522,10 +520,6 @@ void Engine::RequestStop(size_t index) {
     }
 }
 
-void Engine::FinishSequence(size_t index) {
-    KillSequence(index);
-}
-
 void Engine::ResumeSequences(bool endOfFrame) {
     const size_t n = sequences_.size();
     const double now = time_ + kTimeSlack;
@@ -642,38 +636,31 @@ void Engine::RunInvokes() {
 // ---------------------------------------------------------------------------------------
 // App events
 
-void Engine::AppPause(bool paused) {
+template <class Fn>
+void Engine::BroadcastToOn(uint32_t hookBit, const char* hook, Fn&& fn) {
+    // Handles first: a hook may destroy or create components while the others wait.
     std::vector<Ref<Component>> targets;
     for (const auto& scene : scenes_) {
         for (const auto& root : scene->roots_) {
             VisitSubtree(*root, [&](SceneObject& o) {
                 for (const auto& c : o.components_) {
-                    if (c->on_ && (c->hookMask_ & hooks::kAppPause)) targets.emplace_back(c.get());
+                    if (c->on_ && (c->hookMask_ & hookBit)) targets.emplace_back(c.get());
                 }
             });
         }
     }
     for (const Ref<Component>& ref : targets) {
-        if (Component* c = ref.Get())
-            HookCaller::Guard(*c, "OnAppPause", [&] { c->OnAppPause(paused); });
+        if (Component* c = ref.Get()) HookCaller::Guard(*c, hook, [&] { fn(*c); });
     }
+}
+
+void Engine::AppPause(bool paused) {
+    BroadcastToOn(hooks::kAppPause, "OnAppPause", [paused](Component& c) { c.OnAppPause(paused); });
 }
 
 void Engine::AppQuit() {
     quitting_ = true;
-    std::vector<Ref<Component>> targets;
-    for (const auto& scene : scenes_) {
-        for (const auto& root : scene->roots_) {
-            VisitSubtree(*root, [&](SceneObject& o) {
-                for (const auto& c : o.components_) {
-                    if (c->on_ && (c->hookMask_ & hooks::kAppQuit)) targets.emplace_back(c.get());
-                }
-            });
-        }
-    }
-    for (const Ref<Component>& ref : targets) {
-        if (Component* c = ref.Get()) HookCaller::Guard(*c, "OnAppQuit", [&] { c->OnAppQuit(); });
-    }
+    BroadcastToOn(hooks::kAppQuit, "OnAppQuit", [](Component& c) { c.OnAppQuit(); });
 }
 
 }  // namespace platform

@@ -137,7 +137,6 @@ private:
 
     struct HookList {
         std::vector<Component*> items;
-        size_t live = 0;
         bool dirty = false;
     };
     struct SequenceRecord {
@@ -170,10 +169,11 @@ private:
     void RunList(int list, Fn&& fn);
     template <class Fn>
     void ForEachSystem(Fn&& fn);
+    template <class Fn>
+    void BroadcastToOn(uint32_t hookBit, const char* hook, Fn&& fn);
     void Compact(int list);
     void ResumeSequences(bool endOfFrame);
     void ResumeAt(size_t index);
-    void FinishSequence(size_t index);
     void RunInvokes();
     void RunDeferredDestroys();
     void DestroyObjectNow(SceneObject& object);
