@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/crewrun/CheckCommand.h"
+#include "app/crewrun/LevelsCommand.h"
 #include "app/crewrun/PlayCommand.h"
 #include "app/crewrun/SimCommand.h"
 
@@ -13,6 +14,7 @@ constexpr Command kCommands[] = {
     {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
     {"play", "play a scene in a window (mouse or touch as the pointer)", &PlayCommand},
     {"check", "load every scene, template and settings asset and report any error", &CheckCommand},
+    {"levels", "write the level scenes from their compact description (tools/levels)", &LevelsCommand},
 };
 
 void PrintHelp(std::ostream& os) {
