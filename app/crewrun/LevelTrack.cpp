@@ -54,4 +54,26 @@ TrackFrame LevelTrack::At(float at, float side) const {
     return f;
 }
 
+void LevelTrack::Project(const Vector3& point, float& at, float& side) const {
+    at = 0.0f;
+    side = 0.0f;
+    if (points_.empty() || length_ <= 0.0f) return;
+    size_t best = 0;
+    float bestDist = -1.0f;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        Vector3 d = points_[i] - point;
+        d.y = 0.0f;
+        const float dist = d.SqrMagnitude();
+        if (bestDist < 0.0f || dist < bestDist) {
+            bestDist = dist;
+            best = i;
+        }
+    }
+    at = distance_[best] / length_;
+    const TrackFrame f = At(at);
+    Vector3 offset = point - f.position;
+    offset.y = 0.0f;
+    side = Vector3::Dot(offset, f.right);
+}
+
 }  // namespace crewrun

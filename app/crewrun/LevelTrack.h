@@ -31,6 +31,9 @@ public:
     float Length() const { return length_; }
     /// The frame at fraction `at` (0..1) of the length, moved `side` units to the right.
     TrackFrame At(float at, float side = 0.0f) const;
+    /// Where a point lies: the fraction of the nearest track point and the signed distance
+    /// to the right of it (the inverse of At for points near the track).
+    void Project(const platform::Vector3& point, float& at, float& side) const;
 
 private:
     std::vector<platform::Vector3> points_;

@@ -204,18 +204,20 @@ bool PlaceItem(const Item& it, const LevelTrack& track, int index, float width, 
                                    Transform(f.position + Vector3{0, 0.5f, 0}, yaw),
                                    {len, 0.5f, 0.5f}, Json::array({std::move(moving)})));
     } else if (it.kind == "swinger") {
+        // The arm reaches from a post beside the track toward its middle and sweeps about it.
         const float len = it.j.value("length", width * 0.45f);
-        Json bar = Obstacle("Arm", Transform({len * 0.5f, 0.0f, 0.0f}), {len, 0.5f, 0.5f});
-        Json pivot = Obj(Cat("Swinger_", index), Transform(f.position + Vector3{0, 0.5f, 0}, yaw),
-                         Json::array({Component("Korvane::MovingAdvanced",
-                                                {{"move", false},
-                                                 {"rotate", true},
-                                                 {"angleOffset", it.j.value("angle", 60.0f)},
-                                                 {"time360", it.j.value("time360", 2.5f)}}),
-                                      Renderer("meshes/Capsule", "materials/Obstacle")}),
-                         Json::array({std::move(bar)}));
-        pivot["transform"]["scale"] = V({0.6f, 0.6f, 0.6f});
-        objects.push_back(std::move(pivot));
+        const float dir = it.side > 0.0f ? -1.0f : 1.0f;
+        Json arm = Obstacle("Arm", Transform({dir * len * 0.5f, 0.0f, 0.0f}), {len, 0.5f, 0.5f});
+        Json post = Obj("Post", Transform({0, 0, 0}, 0, {0.7f, 0.7f, 0.7f}),
+                        Json::array({Renderer("meshes/Capsule", "materials/Obstacle")}));
+        objects.push_back(Obj(
+            Cat("Swinger_", index), Transform(f.position + Vector3{0, 0.5f, 0}, yaw),
+            Json::array(
+                {Component("Korvane::MovingAdvanced", {{"move", false},
+                                                       {"rotate", true},
+                                                       {"angleOffset", it.j.value("angle", 60.0f)},
+                                                       {"time360", it.j.value("time360", 2.5f)}})}),
+            Json::array({std::move(post), std::move(arm)})));
     } else if (it.kind == "waiting") {
         const int count = it.j.value("count", 2);
         for (int k = 0; k < count; ++k) {
