@@ -31,7 +31,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 // The level set lists the scenes in play order, one per line.
 std::string LevelSetText(const std::vector<std::string>& names) {
     std::string out =
-        "{\"type\": \"Korvane::LevelManagement::LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
+        "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
     for (size_t i = 0; i < names.size(); ++i) {
         out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
         out += i + 1 < names.size() ? ",\n" : "\n";
