@@ -149,10 +149,12 @@ Json Pool(const Item& it, const TrackFrame& f, int index, float width) {
     const bool fresh = it.kind == "fresh";
     Json water = {{"settings", "settings/ColorSettings"}, {"mask", 4}};
     if (fresh) water["isWater"] = true;
+    // Fresh water keeps its own clear look; a colour pool shows its colour; colour 0 draws
+    // a colour for each follower.
     const int color = it.j.value("color", 0);
-    if (fresh || color > 0) {
+    if (!fresh && color > 0) {
         water["forceColor"] = true;
-        water["indexColor"] = fresh ? 0 : color;
+        water["indexColor"] = color;
     }
     Json o = Obj(
         Cat("Pool_", index), Transform(f.position + Vector3{0, 0.03f, 0}, YawOf(f.forward)),
@@ -384,7 +386,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
         "WinTimeline", Json::object(),
         Json::array({Component("platform::TimelinePlayer", {{"timeline", "anim/WinTimeline"}}),
                      Component("Korvane::TimelineConnector",
-                               {{"director", "#win/platform::TimelinePlayer"},
+                               {{"director", "#win"},
                                 {"elements", Json::array({{{"name", "Camera"},
                                                            {"boundObject", "#maincam"},
                                                            {"virtualCamera", "#wincam"}},
