@@ -35,9 +35,10 @@ bool IsSceneName(const std::string& name) {
 }
 
 // The page's side of the glue: Module.crew* are set by index.html.
+// clang-format off
 EM_JS(char*, crew_page_param, (const char* key), {
     const v = new URLSearchParams(location.search).get(UTF8ToString(key));
-    return v == = null ? 0 : allocateUTF8(v);
+    return v === null ? 0 : allocateUTF8(v);
 });
 EM_JS(void, crew_page_failed, (const char* text), {
     if (Module.crewFailed) Module.crewFailed(UTF8ToString(text));
@@ -48,6 +49,7 @@ EM_JS(void, crew_page_trace, (const char* line, int size), {
 EM_JS(void, crew_page_first_frame, (), {
     if (Module.crewFirstFrame) Module.crewFirstFrame();
 });
+// clang-format on
 
 std::string PageString(const char* key) {
     char* text = crew_page_param(key);

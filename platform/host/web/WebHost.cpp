@@ -9,6 +9,7 @@
 
 #include "platform/host/web/WebGLContext.h"
 #include "platform/input/Input.h"
+#include "platform/log/Trace.h"
 #include "platform/runtime/Engine.h"
 
 // Module.crewPersist lives in the page's start-up script (app/web/pre.js).
@@ -133,6 +134,13 @@ void WebHost::RefreshSize() {
 void WebHost::Handle(const HostEvent& e) {
     switch (e.kind) {
         case HostEvent::Kind::Pointer:
+            // Presses and releases only: enough to follow a gesture in a traced page.
+            if (e.pointer.action != PointerAction::Move) {
+                Trace::Emit("input",
+                            {{"action", e.pointer.action == PointerAction::Down ? "down" : "up"},
+                             {"x", e.pointer.position.x},
+                             {"y", e.pointer.position.y}});
+            }
             Input::PushPointer(e.pointer.action, e.pointer.position);
             break;
         case HostEvent::Kind::Pause:
