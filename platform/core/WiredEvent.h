@@ -30,6 +30,9 @@ public:
         calls = other.calls;
         return *this;
     }
+    /// Moving keeps the run-time listeners (a growing list of events moves its elements).
+    WiredEvent(WiredEvent&& other) noexcept = default;
+    WiredEvent& operator=(WiredEvent&& other) noexcept = default;
 
     /// Calls every entry; an entry whose target is gone is skipped, one whose method cannot
     /// be found logs an error.
