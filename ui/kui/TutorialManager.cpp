@@ -47,6 +47,10 @@ void TutorialManager::OnUpdate() {
 void TutorialManager::Show() {
     Print::Print("KUI:ACTION:TUTORIAL:show", Print::TYPE::DEBUG, Print::COLOR::NONE);
     isShowing = true;
+    // A hide still pending from a touch before this Show would cut the new hint short
+    // (and start the level twice): the new hint waits for its own touch.
+    StopSequence(scheduledHide);
+    scheduledHide = {};
     timeWhenShowIsCalled = platform::Time::RealtimeSinceStartup();
     if (buttonBackGround) buttonBackGround->Owner().SetActive(true);
     if (tutorialContainer) tutorialContainer->SetActive(true);
