@@ -41,6 +41,7 @@ struct BotOptions {
     int width = 1080, height = 1920;
     uint64_t seed = 1;
     double maxLevelSeconds = 240.0;
+    bool gles = false;
     bool help = false;
 };
 
@@ -72,6 +73,8 @@ ArgParser BotParser(BotOptions& o) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.screenshots, e);
                 })
+        .Flag("--gles", "draw the screenshots on OpenGL ES 3.0, the phones' API",
+              [&o] { o.gles = true; })
         .Option(
             "--trace", "FILE", "write the trace records there",
             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
@@ -175,7 +178,9 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         std::unique_ptr<HeadlessHost> host;
         if (!o.screenshots.empty()) {
             std::filesystem::create_directories(o.screenshots);
-            host = HeadlessHost::Create(*engine, o.width, o.height, error);
+            host = HeadlessHost::Create(
+                *engine, o.width, o.height, error,
+                o.gles ? HeadlessHost::Backend::EglSurfacelessEs : HeadlessHost::Backend::Auto);
             if (!host) {
                 err << "crewrun bot: --screenshots needs an off-screen OpenGL context: " << error
                     << "\n";
