@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -190,6 +193,29 @@ TEST(PointerScript, SizeLimitsAreEnforced) {
     EXPECT_EQ(script.Events()[0].action, PointerAction::Down);
     EXPECT_EQ(script.Events()[0].position, Vector2(10, 100));
     EXPECT_EQ(script.Duration(), 0.25);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerScript, AFifoIsRefusedWithoutWaitingForAWriter) {
+    platform::testing::TempFolder dir;
+    const std::string fifo = dir.File("input.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        platform::PointerScript script;
+        std::string error;
+        const bool loaded = platform::PointerScript::LoadFile(fifo, 540, 960, script, error);
+        _exit(!loaded && error == fifo + ": cannot read the input file (not a regular file)" ? 0
+                                                                                             : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace
