@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/RegularFile.h"
+#include "platform/data/DataError.h"
 #include "platform/data/JsonShape.h"
 
 namespace platform {
@@ -54,7 +55,12 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
     if (auto wrong = CheckJsonShape(text, kMaxDepth, kMaxEvents + 1)) return fail(*wrong);
     json doc;
     try {
-        doc = json::parse(text);
+        std::optional<DuplicateKey> duplicate;
+        doc = ParseJsonOnce(text, duplicate);
+        if (duplicate) {
+            return fail("at " + EscapeControls(duplicate->pointer) + ": the key \"" +
+                        EscapeControls(duplicate->key) + "\" is given twice in one object");
+        }
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const size_t cut = what.find("] ");

@@ -152,6 +152,11 @@ TEST(PointerScript, BadEntriesGiveOneErrorWithTheirIndex) {
          "script.json: nesting is deeper than the limit of 4 levels"},
         {R"([{"t": 0, "pointer": [[[[1]]]], "x": 1, "y": 1}])",
          "script.json: nesting is deeper than the limit of 4 levels"},
+        {"[" + ok + R"(, {"t": 1, "pointer": "up", "x": 1, "y": 1, "x": 2}])",
+         "script.json: at /1/x: the key \"x\" is given twice in one object"},
+        {R"([{"t": 0, "pointer": "down\nerror: forged", "x": 1, "y": 1}])",
+         "script.json: entry 0: \"pointer\" must be \"down\", \"move\" or \"up\" (got "
+         "\"down\\nerror: forged\")"},
         // Brackets inside strings are text, not nesting.
         {R"([{"t": 0, "pointer": "\"[[[[[{{{{", "x": 1, "y": 1}])",
          "script.json: entry 0: \"pointer\" must be \"down\", \"move\" or \"up\" (got "
