@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/crewrun/CheckCommand.h"
 #include "app/crewrun/PlayCommand.h"
 #include "app/crewrun/SimCommand.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
     {"play", "play a scene in a window (mouse or touch as the pointer)", &PlayCommand},
+    {"check", "load every scene, template and settings asset and report any error", &CheckCommand},
 };
 
 void PrintHelp(std::ostream& os) {

@@ -40,25 +40,31 @@ VirtualCamera* CameraBrain::ActiveCamera() const {
 void CameraBrain::OnLateUpdate() {
     VirtualCamera* target = shot_.Get();
     float blend = shotBlend_;
-    if (!target || !target->IsLive()) {
+    // A shot names its camera, so a disabled one (left out of the priority pick) still
+    // serves; only a camera on an inactive object does not.
+    if (!target || !target->Owner().ActiveInHierarchy()) {
         const auto* registry = Engine::Current().FindSystem<VirtualCameraRegistry>();
         target = registry ? registry->Highest() : nullptr;
         blend = -1.0f;
     }
+    const bool first = !ranBefore_;
+    ranBefore_ = true;
     if (!target) {
+        // Someone else (a follow rig, say) owns the camera until a camera turns up.
         active_.Reset();
         return;
     }
     Transform& own = GetTransform();
     if (target != active_.Get()) {
-        // Blend from wherever the real camera is now, mid-blend included.
+        // Blend from wherever the real camera is now, mid-blend or placed by a rig included;
+        // only a camera followed from the brain's very first frame is taken at once.
+        const float lens = ReadFieldOfView();
         from_ = {own.Position(), own.Rotation(),
-                 followedBefore_ ? pose_.fieldOfView : target->fieldOfView};
+                 active_ ? pose_.fieldOfView : (lens > 0.0f ? lens : target->fieldOfView)};
         const float seconds = blend >= 0.0f ? blend : defaultBlend;
-        blendDuration_ = followedBefore_ && seconds > 0.0f ? seconds : 0.0f;
+        blendDuration_ = !first && seconds > 0.0f ? seconds : 0.0f;
         blendElapsed_ = 0.0f;
         active_ = target;
-        followedBefore_ = true;
     } else if (blendDuration_ > 0.0f) {
         blendElapsed_ += unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     }
@@ -75,7 +81,19 @@ void CameraBrain::OnLateUpdate() {
     WriteFieldOfView(pose_.fieldOfView);
 }
 
+float CameraBrain::ReadFieldOfView() {
+    ResolveFieldOfView();
+    if (Component* c = fovTarget_.Get()) return *static_cast<float*>(FieldAddress(*c, *fovField_));
+    return 0.0f;
+}
+
 void CameraBrain::WriteFieldOfView(float degrees) {
+    ResolveFieldOfView();
+    if (Component* c = fovTarget_.Get())
+        *static_cast<float*>(FieldAddress(*c, *fovField_)) = degrees;
+}
+
+void CameraBrain::ResolveFieldOfView() {
     // Resolved again only when the chosen camera changes or goes away, so a camera component
     // added after the brain is still found.
     if (camera.Id() != fovCamera_ || !fovTarget_) {
@@ -93,8 +111,6 @@ void CameraBrain::WriteFieldOfView(float degrees) {
             }
         }
     }
-    if (Component* c = fovTarget_.Get())
-        *static_cast<float*>(FieldAddress(*c, *fovField_)) = degrees;
 }
 
 }  // namespace platform

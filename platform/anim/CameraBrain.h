@@ -10,11 +10,14 @@ class VirtualCamera;
 struct FieldInfo;
 
 /// Sits on the real camera's object and moves it (in OnLateUpdate, after everything else
-/// moved) to the virtual camera it follows: the shot a timeline gives it, otherwise the live
-/// virtual camera with the highest priority. When that camera changes it blends from where
-/// the real camera was to the new one; the first camera it ever follows is taken at once.
-/// With no camera to follow it leaves the object alone. The field of view goes to
-/// `camera` (or the first component on the object with a reflected float "fieldOfView").
+/// moved) to the virtual camera it follows: the shot a timeline gives it (the shot's camera
+/// may be disabled, its object must be active), otherwise the live virtual camera with the
+/// highest priority. With no camera to follow it leaves the object alone, so a rig moving
+/// the camera in physics steps keeps it. When the followed camera changes, or the brain
+/// takes over from such a rig, it blends from where the real camera is (pose and lens) to
+/// the new one; only a camera followed from the brain's first late update is taken at once. The
+/// field of view goes to `camera` (or the first component on the object with a reflected float
+/// "fieldOfView").
 class CameraBrain : public Component {
     PLATFORM_OBJECT(CameraBrain, Component)
 
@@ -43,13 +46,15 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    void ResolveFieldOfView();
+    float ReadFieldOfView();
     void WriteFieldOfView(float degrees);
 
     Ref<VirtualCamera> shot_;
     ObjectId shotOwner_;
     float shotBlend_ = -1.0f;
     Ref<VirtualCamera> active_;
-    bool followedBefore_ = false;
+    bool ranBefore_ = false;
     CameraPose from_;
     CameraPose pose_;
     float blendElapsed_ = 0.0f;

@@ -34,6 +34,8 @@ class Component : public Object {
 
     /// The scene object this component is attached to.
     SceneObject& Owner() const { return *owner_; }
+    /// False for a component made on its own and never attached (reflection, tools).
+    bool HasOwner() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return enabled_; }

@@ -13,4 +13,12 @@ void Physics2D::Gravity(const Vector2& value) {
     Engine::Current().System<Physics2DWorld>().Gravity(value);
 }
 
+float Physics2D::UnitsPerMeter() {
+    return Engine::Current().System<Physics2DWorld>().UnitsPerMeter();
+}
+
+void Physics2D::UnitsPerMeter(float value) {
+    Engine::Current().System<Physics2DWorld>().UnitsPerMeter(value);
+}
+
 }  // namespace platform

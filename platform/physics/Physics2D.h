@@ -10,6 +10,9 @@ public:
     /// Gravity in units per second squared; default (0, -9.81).
     static Vector2 Gravity();
     static void Gravity(const Vector2& value);
+    /// World units per Box2D metre; see Physics2DWorld::UnitsPerMeter.
+    static float UnitsPerMeter();
+    static void UnitsPerMeter(float value);
 };
 
 }  // namespace platform

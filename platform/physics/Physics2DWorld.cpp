@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
+#include "platform/math/ToText.h"
 #include "platform/physics/Body2DBackend.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collider2DBackend.h"
@@ -63,10 +64,6 @@ bool Inside(const Vector3& p) {
     return std::fabs(p.x) <= physics::kMaxCoordinate && std::fabs(p.y) <= physics::kMaxCoordinate;
 }
 
-std::string Text(const Vector2& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
-}
-
 std::string NameOf(const Component& c) {
     return c.Type().shortName + " on '" + c.Owner().Name() + "'";
 }
@@ -107,12 +104,34 @@ void Physics2DWorld::Shutdown() {
 
 void Physics2DWorld::Gravity(const Vector2& value) {
     if (!Finite(value)) {
-        Console::Error("Physics2D: gravity " + Text(value) + " is not finite; kept " +
-                       Text(gravity_));
+        Console::Error("Physics2D: gravity " + ToText(value) + " is not finite; kept " +
+                       ToText(gravity_));
         return;
     }
     gravity_ = value;
-    world_->SetGravity(b2Vec2(value.x, value.y));
+    world_->SetGravity(b2Vec2(value.x * metersPerUnit_, value.y * metersPerUnit_));
+}
+
+void Physics2DWorld::UnitsPerMeter(float value) {
+    if (!Finite(value) || !(value > 0.0f)) {
+        Console::Error("Physics2D: units per metre " + std::to_string(value) +
+                       " must be a positive number; kept " + std::to_string(unitsPerMeter_));
+        return;
+    }
+    if (value == unitsPerMeter_) return;
+    unitsPerMeter_ = value;
+    metersPerUnit_ = 1.0f / value;
+    Gravity(gravity_);
+    // Box2D holds metres: every shape, pose and velocity is placed again in the new scale.
+    for (Body2DBackend* b : bodies_) {
+        if (!b->valid) continue;
+        const Vector3 p = b->owner->GetTransform().Position();
+        b->body->SetTransform(b2Vec2(p.x * metersPerUnit_, p.y * metersPerUnit_), b->angle);
+        b->body->SetLinearVelocity(
+            b2Vec2(b->velocity.x * metersPerUnit_, b->velocity.y * metersPerUnit_));
+    }
+    for (Collider2DBackend* c : colliders_)
+        SyncCollider(*c, true);
 }
 
 void Physics2DWorld::Report(bool& reported, const std::string& what, const std::string& why) {
@@ -209,16 +228,16 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
     if (!Finite(p) || !Finite(scale) || !Finite(angle) || !Finite(params.offset)) {
         why = "its transform or offset is not finite";
     } else if (params.kind == Shape2DKind::Circle) {
-        radius = params.radius * std::max(sx, sy);
+        radius = params.radius * std::max(sx, sy) * metersPerUnit_;
         if (!Finite(params.radius) || !(radius >= kMinExtent2D))
-            why = "its radius " + std::to_string(params.radius) +
-                  " is not finite, negative or near zero";
+            why = "its radius " + ToText(params.radius) + " is not finite, negative or near zero";
     } else {
-        half.Set(params.size.x * sx * 0.5f, params.size.y * sy * 0.5f);
+        half.Set(params.size.x * sx * 0.5f * metersPerUnit_,
+                 params.size.y * sy * 0.5f * metersPerUnit_);
         if (!Finite(params.size) || !(half.x >= kMinExtent2D) || !(half.y >= kMinExtent2D))
-            why = "its size " + Text(params.size) + " is not finite, negative or near zero";
+            why = "its size " + ToText(params.size) + " is not finite, negative or near zero";
     }
-    const float reach = std::max({radius, half.x, half.y});
+    const float reach = std::max({radius, half.x, half.y}) * unitsPerMeter_;
     if (why.empty() && (!Inside(p) || std::fabs(p.x) + reach > physics::kMaxCoordinate ||
                         std::fabs(p.y) + reach > physics::kMaxCoordinate))
         why = "it reaches beyond the world limits";
@@ -238,7 +257,7 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
         const Transform& bt = c.body->owner->GetTransform();
         const Vector3 bp = bt.Position();
         const float ba = PlanarAngle(bt);
-        center = Rotate(b2Vec2(p.x - bp.x, p.y - bp.y), -ba);
+        center = Rotate(b2Vec2((p.x - bp.x) * metersPerUnit_, (p.y - bp.y) * metersPerUnit_), -ba);
         localAngle = angle - ba;
     }
     const bool sameShape =
@@ -246,7 +265,8 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
         half.y == c.half.y && std::fabs(center.x - c.center.x) < 1e-6f &&
         std::fabs(center.y - c.center.y) < 1e-6f && std::fabs(localAngle - c.angle) < 1e-6f;
     if (sameShape) {
-        if (c.staticBody) c.staticBody->SetTransform(b2Vec2(p.x, p.y), angle);
+        if (c.staticBody)
+            c.staticBody->SetTransform(b2Vec2(p.x * metersPerUnit_, p.y * metersPerUnit_), angle);
         return;
     }
     Unplace(c);
@@ -260,7 +280,7 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position.Set(p.x, p.y);
+        def.position.Set(p.x * metersPerUnit_, p.y * metersPerUnit_);
         def.angle = angle;
         c.staticBody = world_->CreateBody(&def);
         target = c.staticBody;
@@ -309,7 +329,7 @@ void Physics2DWorld::AddBody(PhysicsBody2D& body) {
     def.gravityScale = b->gravityScale;
     def.linearDamping = b->linearDrag;
     def.angularDamping = b->angularDrag;
-    def.linearVelocity.Set(b->velocity.x, b->velocity.y);
+    def.linearVelocity.Set(b->velocity.x * metersPerUnit_, b->velocity.y * metersPerUnit_);
     def.angularVelocity = b->angularVelocity;
     b->body = world_->CreateBody(&def);
     SyncBody(*b);
@@ -364,27 +384,27 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
                        " is not allowed; kept the last value");
     };
     if (!Finite(body.velocity)) {
-        refuse("velocity", Text(body.velocity));
+        refuse("velocity", ToText(body.velocity));
         body.velocity = b.velocity;
     }
     if (!Finite(body.angularVelocity)) {
-        refuse("angularVelocity", std::to_string(body.angularVelocity));
+        refuse("angularVelocity", ToText(body.angularVelocity));
         body.angularVelocity = b.angularVelocity;
     }
     if (!(Finite(body.mass) && body.mass > 0)) {
-        refuse("mass", std::to_string(body.mass));
+        refuse("mass", ToText(body.mass));
         body.mass = b.mass > 0 ? b.mass : 1.0f;
     }
     if (!Finite(body.gravityScale)) {
-        refuse("gravityScale", std::to_string(body.gravityScale));
+        refuse("gravityScale", ToText(body.gravityScale));
         body.gravityScale = b.gravityScale;
     }
     if (!(Finite(body.linearDrag) && body.linearDrag >= 0)) {
-        refuse("linearDrag", std::to_string(body.linearDrag));
+        refuse("linearDrag", ToText(body.linearDrag));
         body.linearDrag = b.linearDrag;
     }
     if (!(Finite(body.angularDrag) && body.angularDrag >= 0)) {
-        refuse("angularDrag", std::to_string(body.angularDrag));
+        refuse("angularDrag", ToText(body.angularDrag));
         body.angularDrag = b.angularDrag;
     }
     b2Body& r = *b.body;
@@ -419,7 +439,7 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
         } else {
             b.reported = false;
             b.angle = angle;
-            r.SetTransform(b2Vec2(p.x, p.y), angle);
+            r.SetTransform(b2Vec2(p.x * metersPerUnit_, p.y * metersPerUnit_), angle);
             r.SetAwake(true);
             if (!b.valid) r.SetEnabled(true);
             b.valid = true;
@@ -427,7 +447,8 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
     }
     if (body.velocity.x != b.velocity.x || body.velocity.y != b.velocity.y) {
         b.velocity = body.velocity;
-        r.SetLinearVelocity(b2Vec2(body.velocity.x, body.velocity.y));
+        r.SetLinearVelocity(
+            b2Vec2(body.velocity.x * metersPerUnit_, body.velocity.y * metersPerUnit_));
     }
     if (body.angularVelocity != b.angularVelocity) {
         b.angularVelocity = body.angularVelocity;
@@ -440,7 +461,7 @@ void Physics2DWorld::WriteBack() {
         if (!b->valid || b->isKinematic) continue;
         b2Body& r = *b->body;
         PhysicsBody2D& body = *b->owner;
-        const b2Vec2 p = r.GetPosition();
+        const b2Vec2 p = unitsPerMeter_ * r.GetPosition();
         const float angle = r.GetAngle();
         if (!Finite(p.x) || !Finite(p.y) || !Finite(angle) ||
             std::fabs(p.x) > physics::kMaxCoordinate || std::fabs(p.y) > physics::kMaxCoordinate) {
@@ -455,7 +476,7 @@ void Physics2DWorld::WriteBack() {
             Report(b->reported, NameOf(body), "it left the world limits");
             continue;
         }
-        const b2Vec2 v = r.GetLinearVelocity();
+        const b2Vec2 v = unitsPerMeter_ * r.GetLinearVelocity();
         body.velocity = b->velocity = Vector2(v.x, v.y);
         body.angularVelocity = b->angularVelocity = r.GetAngularVelocity();
         if (!r.IsAwake()) continue;
@@ -487,7 +508,8 @@ void Physics2DWorld::PhysicsStep(float stepSeconds) {
         SyncBody(b);
         PhysicsBody2D& body = *b.owner;
         if (b.valid && !b.isKinematic && (body.force_.x != 0 || body.force_.y != 0))
-            b.body->ApplyForceToCenter(b2Vec2(body.force_.x, body.force_.y), true);
+            b.body->ApplyForceToCenter(
+                b2Vec2(body.force_.x * metersPerUnit_, body.force_.y * metersPerUnit_), true);
         body.force_ = Vector2::Zero();
     }
     entries_.clear();

@@ -45,6 +45,14 @@ public:
     /// Non-finite values are refused with an error.
     void Gravity(const Vector2& value);
 
+    /// World units per Box2D metre (> 0, default 1). Box2D is tuned for metre-sized bodies
+    /// and moves a body at most 2 metres per step, so a world laid out in canvas pixels sets
+    /// this (to 100, say) and keeps every position, size, velocity, force and gravity in its
+    /// own units; masses stay kilograms. Changing it re-places everything that is on.
+    /// Non-finite or non-positive values are refused with an error.
+    float UnitsPerMeter() const { return unitsPerMeter_; }
+    void UnitsPerMeter(float value);
+
     /// Number of 2D colliders and bodies that are on.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
@@ -78,6 +86,8 @@ private:
     std::vector<Ref<Component>> receivers_;
     std::vector<Collider2D*> scratch_;
     Vector2 gravity_{0.0f, -9.81f};
+    float unitsPerMeter_ = 1.0f;
+    float metersPerUnit_ = 1.0f;
     bool shuttingDown_ = false;
     bool dispatching_ = false;
 };

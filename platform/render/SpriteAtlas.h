@@ -12,10 +12,8 @@ namespace platform {
 
 class FontAtlas;
 
-/// The UI sprites (rounded panels, buttons, circles, stars, a hand, bars, icons, emoticons,
-/// praise words) drawn by code into one RGBA atlas, each the first time it is asked for.
-/// Shapes are white so an image's colour tints them; icons with colours of their own (coin,
-/// emoticons) and the words keep theirs. Version() changes whenever a sprite is added.
+/// The UI sprites of the SpriteTable drawn into one RGBA atlas, each the first time it is
+/// asked for. Version() changes whenever a sprite is added.
 class SpriteAtlas {
 public:
     /// A sprite's place in the atlas, its size and its nine-slice borders (pixels).
@@ -29,13 +27,11 @@ public:
         float border[4] = {0, 0, 0, 0};
     };
 
-    /// `font` draws the praise words (null: they come out empty); it must outlive the atlas.
+    /// `font` draws the word sprites (null: they come out empty); it must outlive the atlas.
     explicit SpriteAtlas(FontAtlas* font);
 
-    /// The sprite called `name`, drawn now if new; null for a name the atlas does not know.
+    /// The sprite called `name`, drawn now if new; null for a name the SpriteTable lacks.
     const Sprite* Find(std::string_view name);
-    /// Every name Find knows.
-    static const std::vector<std::string_view>& Names();
 
     /// Atlas size in texels.
     int Width() const { return size_; }
@@ -58,8 +54,6 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    void Paint(std::string_view name, int w, int h, std::vector<float>& rgba);
-
     FontAtlas* font_ = nullptr;
     std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
     std::vector<uint8_t> pixels_;

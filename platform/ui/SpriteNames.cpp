@@ -1,56 +1,13 @@
 #include "platform/ui/SpriteNames.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "platform/render/SpriteTable.h"
 
 namespace platform {
 
 namespace {
-
-constexpr auto kBase = std::to_array<std::string_view>({
-    "white",
-    "panel_rounded",
-    "panel_squared",
-    "panel_rounded_outline",
-    "button_rounded",
-    "button_squared",
-    "circle",
-    "circle_outline",
-    "dot",
-    "star",
-    "star_empty",
-    "hand",
-    "arrow",
-    "bar_rounded",
-    "bar_squared",
-    "bar_fill_rounded",
-    "bar_fill_squared",
-    "spike",
-    "glow",
-    "gradient_vertical",
-    "icon_coin",
-    "icon_pause",
-    "icon_play",
-    "icon_restart",
-    "icon_vibration_on",
-    "icon_vibration_off",
-    "icon_close",
-    "icon_check",
-    "icon_settings",
-    "icon_eye",
-    "emoji_happy",
-    "emoji_love",
-    "emoji_cool",
-    "emoji_sad",
-    "emoji_cry",
-    "emoji_dizzy",
-    "word_great",
-    "word_fantastic",
-    "word_awesome",
-    "word_bravo",
-    "word_completed",
-});
 
 // Flat UI colours, picked to read well on white text and on a dimmed game.
 constexpr std::array<std::pair<std::string_view, Color>, 11> kPalette = {{
@@ -69,14 +26,19 @@ constexpr std::array<std::pair<std::string_view, Color>, 11> kPalette = {{
 
 }  // namespace
 
-std::span<const std::string_view> SpriteNames::Base() {
-    return kBase;
+const std::vector<std::string_view>& SpriteNames::Base() {
+    return SpriteTable::Names();
 }
 
 bool SpriteNames::IsBase(std::string_view name) {
-    if (name.empty()) return false;
-    const auto names = Base();
-    return std::find(names.begin(), names.end(), name) != names.end();
+    return !name.empty() && SpriteTable::Find(name) != nullptr;
+}
+
+std::vector<std::string_view> SpriteNames::PaletteNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kPalette)
+        names.push_back(entry.first);
+    return names;
 }
 
 bool SpriteNames::PaletteColor(std::string_view colourName, Color& out) {

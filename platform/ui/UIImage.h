@@ -8,7 +8,7 @@
 namespace platform {
 
 /// A sprite from the UI atlas stretched over the element's rect, optionally sliced (nine
-/// patch) or partly filled. Sprite names are listed in platform/ui/SpriteNames.h.
+/// patch) or partly filled. Sprite names come from the SpriteTable, tints from SpriteNames.
 class UIImage final : public UIGraphic {
     PLATFORM_OBJECT(UIImage, UIGraphic)
 

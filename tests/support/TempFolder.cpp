@@ -25,6 +25,8 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::Write(const std::string& name, const std::string& text) const {
     const std::string path = File(name);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -18,7 +18,7 @@ public:
     /// Path of `name` inside the folder.
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-    /// Writes `text` to `name` inside the folder and returns its path.
+    /// Writes `text` to `name` inside the folder (making its folders) and returns its path.
     std::string Write(const std::string& name, const std::string& text) const;
     /// The whole content of a file; empty when it cannot be read.
     static std::string Read(const std::string& path);

@@ -273,6 +273,53 @@ TEST(CameraBrain, UnresolvedShotWarnsAndKeepsThePriorityCamera) {
     EXPECT_EQ(rig.brain->ActiveCamera(), rig.wide);
 }
 
+TEST(CameraBrain, LeavesARigAloneAndBlendsFromItsPoseIntoTheFirstShot) {
+    World world;
+    SceneObject& main = world.Create("Main");
+    FakeCamera& lens = main.AddComponent<FakeCamera>();
+    lens.fieldOfView = 50.0f;
+    CameraBrain& brain = main.AddComponent<CameraBrain>();
+    brain.blendEase = Ease::Linear;
+    // The win camera sits disabled, so it is no live camera and cannot pull the real one.
+    VirtualCamera& win = world.Add<VirtualCamera>("Win");
+    win.GetTransform().Position({10, 0, 0});
+    win.fieldOfView = 70.0f;
+    win.Enabled(false);
+    TimelineAsset timeline;
+    timeline.tracks = {
+        Track("Camera", TimelineTrack::Kind::VirtualCamera, {Shot(0, 5, "WinShot", 1.0f)})};
+    TimelinePlayer& player = world.Add<TimelinePlayer>("director");
+    player.timeline = &timeline;
+    player.SetBinding(0, &brain);
+    player.SetReferenceValue("WinShot", &win);
+
+    for (float x : {1.0f, 2.0f, 4.0f}) {  // a rig moves the camera; the brain keeps off
+        main.GetTransform().Position({x, 0, 0});
+        world.StepFrame(0.25);
+        EXPECT_TRUE(Near(main.GetTransform().Position(), {x, 0, 0}));
+        EXPECT_EQ(brain.ActiveCamera(), nullptr);
+    }
+    player.Play();
+    world.StepFrame(0.25);
+    EXPECT_EQ(brain.ActiveCamera(), &win);
+    EXPECT_TRUE(brain.IsBlending());
+    EXPECT_TRUE(Near(main.GetTransform().Position(), {4, 0, 0}));
+    EXPECT_EQ(lens.fieldOfView, 50.0f);
+    world.StepFrame(0.25);
+    world.StepFrame(0.25);
+    EXPECT_TRUE(Near(main.GetTransform().Position(), {7, 0, 0}));
+    EXPECT_NEAR(lens.fieldOfView, 60.0f, 1e-4f);
+    world.StepFrame(0.25);
+    world.StepFrame(0.25);
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_TRUE(Near(main.GetTransform().Position(), {10, 0, 0}));
+    EXPECT_EQ(lens.fieldOfView, 70.0f);
+    // The shot's camera on an inactive object is no camera: the brain lets go again.
+    win.Owner().SetActive(false);
+    world.StepFrame(0.25);
+    EXPECT_EQ(brain.ActiveCamera(), nullptr);
+}
+
 TEST(CameraBrain, PlayingAnimatorsTimelinesAndBlendsAllocateNothingPerFrame) {
     World world;
     Rig rig(world);

@@ -42,10 +42,11 @@ class Physics2DTest : public ::testing::Test {
 protected:
     void SetUp() override { Journal().clear(); }
 
-    PhysicsBody2D& Ball(const std::string& name, const Vector2& at, float gravityScale = 0.0f) {
+    PhysicsBody2D& Ball(const std::string& name, const Vector2& at, float gravityScale = 0.0f,
+                        float radius = 0.25f) {
         SceneObject& o = world_.Create(name);
         o.GetTransform().Position(Vector3(at.x, at.y, 3.0f));
-        o.AddComponent<CircleCollider2D>().radius = 0.25f;
+        o.AddComponent<CircleCollider2D>().radius = radius;
         o.AddComponent<Recorder2D>();
         auto& body = o.AddComponent<PhysicsBody2D>();
         body.gravityScale = gravityScale;
@@ -183,6 +184,48 @@ TEST_F(Physics2DTest, BadValuesAreRefused) {
     EXPECT_NEAR(ball.GetTransform().Position().x, 1.0f, 1e-3f);
     EXPECT_EQ(world_.Log().Count(LogLevel::Error), 1u);
     EXPECT_TRUE(std::isfinite(ball.GetTransform().Position().x));
+}
+
+TEST_F(Physics2DTest, UnitsPerMeterLetsCanvasSizedBodiesMoveAtTheirOwnSpeeds) {
+    // Canvas pixels: without a scale Box2D would cap the boid at 100 units per second.
+    Physics2D::UnitsPerMeter(100.0f);
+    Physics2D::Gravity({0, -981.0f});
+    PhysicsBody2D& boid = Ball("Boid", {0, 0}, 0.0f, 10.0f);
+    boid.AddImpulse({1000, 0});
+    PhysicsBody2D& falling = Ball("Falling", {0, 500}, 1.0f, 10.0f);
+    PhysicsBody2D& pushed = Ball("Pushed", {0, -500}, 0.0f, 10.0f);
+    // Sizes are checked in metres: a quarter pixel is below what Box2D can resolve.
+    Ball("Speck", {0, 900}, 0.0f, 0.25f);
+    EXPECT_EQ(world_.Log().Count(LogLevel::Error), 1u);
+    world_.Log().Clear();
+    SceneObject& end = world_.Create("End");
+    end.GetTransform().Position(Vector3(900, 0, 0));
+    auto& endCircle = end.AddComponent<CircleCollider2D>();
+    endCircle.radius = 20.0f;
+    endCircle.isTrigger = true;
+    for (int i = 0; i < 25; ++i) {
+        pushed.AddForce({2000, 0});
+        Steps(world_, 1);
+    }
+    EXPECT_NEAR(boid.GetTransform().Position().x, 500.0f, 0.05f);
+    EXPECT_NEAR(boid.velocity.x, 1000.0f, 0.01f);
+    EXPECT_NEAR(falling.velocity.y, -981.0f * 0.5f, 0.05f);
+    EXPECT_NEAR(pushed.velocity.x, 2000.0f * 0.5f, 0.05f);
+    EXPECT_TRUE(Journal().empty());
+    Steps(world_, 25);
+    EXPECT_EQ(Journal(), (Lines{"Boid enter2D End"}));
+
+    // A new scale keeps every pose and velocity in world units.
+    Physics2D::UnitsPerMeter(50.0f);
+    const float x = boid.GetTransform().Position().x;
+    Steps(world_, 5);
+    EXPECT_NEAR(boid.GetTransform().Position().x, x + 100.0f, 0.05f);
+    EXPECT_NEAR(boid.velocity.x, 1000.0f, 0.01f);
+    EXPECT_NEAR(endCircle.GetTransform().Position().x, 900.0f, 1e-4f);
+
+    Physics2D::UnitsPerMeter(0.0f);
+    EXPECT_EQ(world_.Log().Count(LogLevel::Error), 1u);
+    EXPECT_EQ(Physics2D::UnitsPerMeter(), 50.0f);
 }
 
 }  // namespace

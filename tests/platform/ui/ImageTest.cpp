@@ -91,7 +91,8 @@ TEST(ImageTest, SpriteNamesResolveToBaseSpritesAndPaletteTints) {
         bool tinted;
     } cases[] = {
         {"circle", true, "circle", false},
-        {"icon_vibration_on", true, "icon_vibration_on", false},  // underscores in a base name
+        {"panel_rounded_outline", true, "panel_rounded_outline",
+         false},  // underscores in a base name
         {"panel_rounded_blue", true, "panel_rounded", true},
         {"star_empty_pink", true, "star_empty", true},
         {"button_rounded_gray", true, "button_rounded", true},
@@ -118,9 +119,8 @@ TEST(ImageTest, SpriteNamesResolveToBaseSpritesAndPaletteTints) {
     std::string_view base;
     SpriteNames::Resolve("dot_blue", base, resolved);
     EXPECT_EQ(resolved, blue);
-    EXPECT_TRUE(SpriteNames::IsBase("hand"));
-    EXPECT_TRUE(SpriteNames::IsBase("icon_coin"));
     EXPECT_TRUE(SpriteNames::IsBase("star"));
+    EXPECT_FALSE(SpriteNames::IsBase("star_blue"));
 }
 
 }  // namespace

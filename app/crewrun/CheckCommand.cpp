@@ -1,0 +1,109 @@
+#include "app/crewrun/CheckCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/crewrun/ArgParser.h"
+#include "app/crewrun/AssetRoot.h"
+#include "platform/data/AssetCache.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/log/Console.h"
+#include "platform/log/LogCapture.h"
+#include "platform/runtime/Engine.h"
+
+namespace crewrun {
+namespace {
+
+enum class FileKind { Scene, Template, Settings, Other };
+
+// What a file holds, from its top-level keys; the loaders themselves report anything deeper.
+FileKind KindOf(const std::filesystem::path& file, const std::filesystem::path& root) {
+    const std::string top = std::filesystem::relative(file, root).begin()->string();
+    if (top == "scenes") return FileKind::Scene;
+    if (top == "templates" || top == "resources") return FileKind::Template;
+    if (top == "settings" || top == "anim" || top == "materials" || top == "meshes")
+        return FileKind::Settings;
+    return FileKind::Other;
+}
+
+std::string AssetPathOf(const std::filesystem::path& file, const std::filesystem::path& root) {
+    std::string p = std::filesystem::relative(file, root).generic_string();
+    return p.substr(0, p.size() - 5);  // without ".json"
+}
+
+}  // namespace
+
+int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::string assets;
+    bool help = false;
+    ArgParser parser("crewrun check [--assets DIR]");
+    parser
+        .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
+                [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, assets, e); })
+        .Flag("--help", "show this help", [&] { help = true; });
+    std::string error;
+    if (!parser.Parse(args, error)) {
+        err << "crewrun check: " << error << "\nsee 'crewrun check --help'\n";
+        return 2;
+    }
+    if (help) {
+        out << parser.Usage();
+        return 0;
+    }
+    if (assets.empty()) assets = DefaultAssetRoot();
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) {
+        err << "crewrun check: asset folder '" << assets << "' does not exist\n";
+        return 1;
+    }
+
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(assets, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+
+    int failed = 0;
+    int checked = 0;
+    for (const fs::path& file : files) {
+        const FileKind kind = KindOf(file, assets);
+        if (kind == FileKind::Other) continue;
+        // A fresh engine per file, so one file's assets never hide another's mistakes.
+        platform::LogCapture log;
+        auto engine = std::make_unique<platform::Engine>();
+        auto& cache = engine->System<platform::AssetCache>();
+        cache.Root(assets);
+        const std::string path = AssetPathOf(file, assets);
+        bool ok = false;
+        if (kind == FileKind::Scene) {
+            platform::AssetCache::Batch batch(cache);
+            auto scene = platform::SceneLoader::Read(cache, batch, file.string());
+            ok = bool(scene);
+            if (!ok) err << scene.Error().Message() << "\n";
+        } else if (kind == FileKind::Template) {
+            ok = bool(cache.LoadTemplate(path));
+        } else {
+            ok = bool(cache.Load(path));
+        }
+        ++checked;
+        for (const platform::LogLine& line : log.Lines()) {
+            if (line.level == platform::LogLevel::Info) continue;
+            err << line.text << "\n";
+            if (line.level == platform::LogLevel::Error) ok = false;
+        }
+        if (!ok) ++failed;
+        engine.reset();
+    }
+    out << "crewrun check: " << checked << " files, " << failed << " with errors\n";
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace crewrun

@@ -1,0 +1,9 @@
+#include "game/flow/GameSettings.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void Korvane::GameSettings::Reflect(platform::Reflector<GameSettings>& r) {
+    r.Field("starStep", &GameSettings::starStep);
+}
+
+PLATFORM_REGISTER_TYPE(Korvane::GameSettings)

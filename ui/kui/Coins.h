@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace KUI {
+
+/// Creator of the coins counter.
+/// Its enumerations are the screen's settings, chosen in KUISettings.
+class Coins {
+public:
+    /// Frame variant of the counter.
+    enum class COLOR_CONTAINER : int32_t { BLUE = 0, GREEN = 1, GREY = 2, PINK = 3 };
+};
+
+}  // namespace KUI

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace KUI {
+
+/// Creator of the level-lost screen.
+/// Its enumerations are the screen's settings, chosen in KUISettings.
+class LevelLost {
+public:
+    /// Colour variant; NONE ("NULL" in data) creates none, TRANSPARENT the transparent one.
+    enum class COLOR : int32_t {
+        NONE = 0,
+        BLUE = 1,
+        ORANGE = 2,
+        PINK = 3,
+        GRAY = 4,
+        TRANSPARENT = 5
+    };
+};
+
+}  // namespace KUI
