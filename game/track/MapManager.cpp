@@ -13,7 +13,9 @@ namespace Korvane {
 
 using platform::Vector3;
 
-void MapManager::OnStart() { GenerateLevel(); }
+void MapManager::OnStart() {
+    GenerateLevel();
+}
 
 void MapManager::SortPoints(const Vector3& start, std::vector<Vector3>& points) {
     // Squared distances order the same way and skip the roots.
