@@ -1,10 +1,36 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
+
+/// `text` with control characters escaped ("\n", "\u0001"), so names and strings from data
+/// never split a message into lines or forge one.
+inline std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
+            out += buf;
+        }
+    }
+    return out;
+}
 
 /// What went wrong loading a data file: the file, where in it and what was expected.
 struct DataError {
@@ -16,9 +42,10 @@ struct DataError {
     /// What was wrong and what was expected.
     std::string what;
 
-    /// "file: /json/path: what" (the path part is left out when empty).
+    /// "file: /json/path: what" (the path part is left out when empty), on one line.
     std::string Message() const {
-        return jsonPath.empty() ? file + ": " + what : file + ": " + jsonPath + ": " + what;
+        return EscapeControls(jsonPath.empty() ? file + ": " + what
+                                               : file + ": " + jsonPath + ": " + what);
     }
 };
 
