@@ -135,7 +135,9 @@ Json Ground(const LevelTrack& track, float width,
         const float len = track.Length() / float(n) + 0.35f;  // overlap hides seams on curves
         Json o = Obj(
             Cat("Ground_", k),
-            Transform(f.position + Vector3{0, -0.5f, 0}, YawOf(f.forward), {width, 1.0f, len}),
+            // Odd pieces stand a hair higher so overlaps never fight for the same depth.
+            Transform(f.position + Vector3{0, k % 2 ? -0.495f : -0.5f, 0}, YawOf(f.forward),
+                      {width, 1.0f, len}),
             Json::array({Renderer("meshes/Box", k % 2 ? "materials/TrackA" : "materials/TrackB"),
                          Box("platform::BoxCollider", Vector3::One(), false)}));
         pieces.push_back(std::move(o));
@@ -240,6 +242,64 @@ bool PlaceItem(const Item& it, const LevelTrack& track, int index, float width, 
 
 }  // namespace
 
+// A small integer hash: scenery placement depends only on the level, so files regenerate
+// byte for byte.
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(uint32_t& state) {
+    state = Hash(state + 0x9e3779b9U);
+    return float(state >> 8) / float(1U << 24);
+}
+
+// Grass under everything, trees and rocks beside the track, never on it.
+Json Scenery(const LevelTrack& track, float width, const std::string& name) {
+    uint32_t state = 0;
+    for (char c : name)
+        state = Hash(state ^ uint32_t(uint8_t(c)));
+    Json pieces = Json::array();
+    const TrackFrame mid = track.At(0.5f);
+    const float span = track.Length() + 80.0f;
+    pieces.push_back(Obj("Grass",
+                         Transform(mid.position + Vector3{0, -1.05f, 0}, 0, {span, 1, span}),
+                         Json::array({Renderer("meshes/Box", "materials/Scenery")})));
+    const int n = int(track.Length() / 3.0f);
+    for (int k = 0; k < n; ++k) {
+        const float at = (float(k) + Unit(state)) / float(n);
+        const float side = Unit(state) < 0.5f ? -1.0f : 1.0f;
+        const float out = width * 0.5f + 2.0f + Unit(state) * 9.0f;
+        const TrackFrame f = track.At(at);
+        const Vector3 p = f.position + f.right * (side * out);
+        float pat = 0, pside = 0;
+        track.Project(p, pat, pside);
+        if (std::fabs(pside) < width * 0.5f + 1.5f) continue;  // a bend brings the track close
+        const float size = 0.8f + Unit(state) * 0.9f;
+        const float yaw = Unit(state) * 360.0f;
+        if (Unit(state) < 0.7f) {
+            const char* crown = Unit(state) < 0.5f ? "materials/TreeA" : "materials/TreeB";
+            pieces.push_back(
+                Obj(Cat("Tree_", k), Transform(p + Vector3{0, -0.55f, 0}, yaw, {size, size, size}),
+                    Json::array(),
+                    Json::array({Obj("Trunk", Transform({0, 0.7f, 0}, 0, {0.35f, 1.4f, 0.35f}),
+                                     Json::array({Renderer("meshes/Cylinder", "materials/Trunk")})),
+                                 Obj("Crown", Transform({0, 2.0f, 0}, 0, {1.6f, 1.8f, 1.6f}),
+                                     Json::array({Renderer("meshes/Sphere", crown)}))})));
+        } else {
+            pieces.push_back(
+                Obj(Cat("Rock_", k),
+                    Transform(p + Vector3{0, -0.5f, 0}, yaw, {size * 1.3f, size * 0.7f, size}),
+                    Json::array({Renderer("meshes/Sphere", "materials/Rock")})));
+        }
+    }
+    return Obj("Scenery", Json::object(), Json::array(), std::move(pieces));
+}
+
 bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& error) {
     if (!level.is_object() || !level.contains("name") || !level["name"].is_string()) {
         error = "a level entry needs a \"name\"";
@@ -281,7 +341,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     objects.push_back(
         Obj("Sun", {{"rotation", Json::array({50, 30, 0})}},
             Json::array({Component("platform::DirectionalLight",
-                                   {{"intensity", 1.05}, {"ambientColor", "#8a9bb8"}})})));
+                                   {{"intensity", 0.85}, {"ambientColor", "#7a88a6"}})})));
 
     Json hub =
         Obj("EventManager", Json::object(),
@@ -335,6 +395,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     objects.push_back(std::move(crewObj));
 
     objects.push_back(Ground(track, width, gaps));
+    objects.push_back(Scenery(track, width, name));
     for (size_t i = 0; i < items.size(); ++i) {
         if (!PlaceItem(items[i], track, int(i), width, objects, error)) {
             error = name + ": " + error;
@@ -381,6 +442,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
             Json::array({Component("platform::VirtualCamera",
                                    {{"priority", 0}, {"lookAt", "#crew"}, {"fieldOfView", 50}})}));
     winCam["id"] = "wincam";
+    winCam["active"] = false;  // a live virtual camera would take the camera from the rig
     objects.push_back(std::move(winCam));
     Json win = Obj(
         "WinTimeline", Json::object(),
