@@ -48,6 +48,9 @@ public:
     /// The running engine; a programming error when there is none.
     static Engine& Current();
     static Engine* TryCurrent();
+    /// Which engine of the process this is (1, 2, ...): class-wide game state that lasts "for
+    /// the run" compares it to know when a new run began.
+    uint64_t RunNumber() const { return runNumber_; }
 
     /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for game time).
     void Frame(double realDeltaSeconds);
@@ -185,6 +188,8 @@ private:
     static void VisitSubtree(T& root, Fn&& fn);
 
     EngineConfig config_;
+    static inline uint64_t runsStarted_ = 0;
+    uint64_t runNumber_ = ++runsStarted_;
     double time_ = 0.0;
     double fixedTime_ = 0.0;
     double clockStart_ = 0.0;

@@ -1,0 +1,62 @@
+#include "game/objects/FlockManager.h"
+
+#include <string>
+
+#include "game/objects/FlockBoid.h"
+#include "platform/core/Clone.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Console.h"
+#include "platform/math/Random.h"
+#include "platform/runtime/Engine.h"
+
+void FlockManager::SpawnBoids() {
+    using platform::Random;
+    const platform::SceneObject* boid = Boid.Get();
+    platform::SceneObject* start = StartPoint.Get();
+    if (BoidCount > 0 && (!boid || !start)) {
+        platform::Console::Error(std::string("FlockManager on '")
+                                     .append(Owner().Name())
+                                     .append("': needs a Boid template and a StartPoint to spawn"));
+        return;
+    }
+    for (int32_t i = 0; i < BoidCount; ++i) {
+        platform::SceneObject& copy = platform::Instantiate(*boid, start);
+        auto* b = copy.GetComponent<FlockBoid>();
+        if (!b) {
+            platform::Console::Error(std::string("FlockManager on '")
+                                         .append(Owner().Name())
+                                         .append("': the Boid template '")
+                                         .append(boid->Name())
+                                         .append("' has no FlockBoid"));
+            platform::Engine::Current().Destroy(copy);
+            return;
+        }
+        b->EndPoint = EndPoint;
+        b->Speed = BoidSpeed;
+        const float r1 = Random::Range(-1.0f, 1.0f);
+        const float r2 = Random::Range(-1.0f, 1.0f);
+        b->Direction = platform::Vector2(r1, r2).Normalized();
+        b->InitialBurst = InitialBurst;
+        b->BurstDrag = BurstDrag + Random::Range(0.0f, 1.0f) * BurstDragRandom;
+        b->OnBoidDestroy.Subscribe(this, &FlockManager::HandleBoidDestroy);
+    }
+}
+
+void FlockManager::HandleBoidDestroy() {
+    OnBoidDestroy.Invoke();
+}
+
+void FlockManager::Reflect(platform::Reflector<FlockManager>& r) {
+    r.Field("StartPoint", &FlockManager::StartPoint)
+        .Field("EndPoint", &FlockManager::EndPoint)
+        .Field("Boid", &FlockManager::Boid)
+        .Field("BoidCount", &FlockManager::BoidCount)
+        .Field("BoidSpeed", &FlockManager::BoidSpeed)
+        .Field("InitialBurst", &FlockManager::InitialBurst)
+        .Field("BurstDrag", &FlockManager::BurstDrag)
+        .Field("BurstDragRandom", &FlockManager::BurstDragRandom)
+        .Field("OnBoidDestroy", &FlockManager::OnBoidDestroy)
+        .Method("SpawnBoids", &FlockManager::SpawnBoids);
+}
+
+PLATFORM_REGISTER_TYPE(FlockManager)

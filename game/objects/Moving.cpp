@@ -1,0 +1,34 @@
+#include "game/objects/Moving.h"
+
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/tween/Tweens.h"
+
+namespace Korvane {
+
+void Moving::OnStart() {
+    using namespace platform;
+    Transform& t = GetTransform();
+    const Vector3 start = t.Position();
+    Tweens::Move(t, start + endMovement, endMovement.Magnitude() / speed)
+        .SetEase(Ease::InOutSine)
+        .SetDelay(delay)
+        .SetLoops(-1, LoopType::Yoyo);
+    if (rotate) {
+        Tweens::TurnAroundUp(t, 360.0f, time360)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
+    }
+}
+
+void Moving::Reflect(platform::Reflector<Moving>& r) {
+    r.Field("endMovement", &Moving::endMovement)
+        .Field("delay", &Moving::delay)
+        .Field("speed", &Moving::speed)
+        .Field("rotate", &Moving::rotate)
+        .Field("time360", &Moving::time360);
+}
+
+}  // namespace Korvane
+
+PLATFORM_REGISTER_TYPE(Korvane::Moving)

@@ -1,0 +1,51 @@
+#include "game/objects/MovingAdvanced.h"
+
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/tween/Tweens.h"
+
+namespace Korvane {
+
+void MovingAdvanced::OnStart() {
+    using namespace platform;
+    SceneObject& target = objectToMove ? *objectToMove : Owner();
+    Transform& t = target.GetTransform();
+    if (move) {
+        Tweens::Move(t, t.Position() + offsetMovement, offsetMovement.Magnitude() / speed)
+            .SetEase(Ease::InOutSine)
+            .SetDelay(movementDelay)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    if (rotate) {
+        // Out to one end first, then sweep end to end for good.
+        const Ref<Transform> swung(&t);
+        const float sweep = 2.0f * angleOffset;
+        const float seconds = time360;
+        Tweens::TurnAroundUp(t, -angleOffset, time360 * 0.5f)
+            .SetEase(Ease::Linear)
+            .SetDelay(rotationDelay)
+            .OnComplete([swung, sweep, seconds] {
+                if (Transform* s = swung.Get()) {
+                    Tweens::TurnAroundUp(*s, sweep, seconds)
+                        .SetEase(Ease::Linear)
+                        .SetLoops(-1, LoopType::Yoyo);
+                }
+            });
+    }
+}
+
+void MovingAdvanced::Reflect(platform::Reflector<MovingAdvanced>& r) {
+    r.Field("objectToMove", &MovingAdvanced::objectToMove)
+        .Field("move", &MovingAdvanced::move)
+        .Field("offsetMovement", &MovingAdvanced::offsetMovement)
+        .Field("movementDelay", &MovingAdvanced::movementDelay)
+        .Field("speed", &MovingAdvanced::speed)
+        .Field("rotate", &MovingAdvanced::rotate)
+        .Field("angleOffset", &MovingAdvanced::angleOffset)
+        .Field("time360", &MovingAdvanced::time360)
+        .Field("rotationDelay", &MovingAdvanced::rotationDelay);
+}
+
+}  // namespace Korvane
+
+PLATFORM_REGISTER_TYPE(Korvane::MovingAdvanced)

@@ -1,0 +1,10 @@
+#include "levelmanagement/LevelSetPrefab.h"
+
+#include "platform/core/TypeBuilder.h"
+
+void LevelSetPrefab::Reflect(platform::Reflector<LevelSetPrefab>& r) {
+    r.Field("levelPrefabs", &LevelSetPrefab::levelPrefabs)
+        .Method("ValidateLevelsList", &LevelSetPrefab::ValidateLevelsList);
+}
+
+PLATFORM_REGISTER_TYPE(LevelSetPrefab)
