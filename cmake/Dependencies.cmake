@@ -1,4 +1,9 @@
-# Every outside library comes from Debian packages installed by scripts/setup.
+# Every outside library comes from Debian packages installed by scripts/setup; the browser
+# build takes them from the folder scripts/web fills (see cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

@@ -442,6 +442,7 @@ void ValueReader::ReadWiredEvent(void* dst, const Json& value, const std::string
 
         const std::string componentName = component ? *component : std::string();
         const TypeInfo* receiver = &target.Type();
+        const TypeInfo* componentType = nullptr;
         if (auto* so = dynamic_cast<SceneObject*>(&target);
             so && !componentName.empty() && componentName != "SceneObject") {
             const TypeInfo* ct = TypeRegistry::Find(componentName);
@@ -454,6 +455,7 @@ void ValueReader::ReadWiredEvent(void* dst, const Json& value, const std::string
                 ctx_.Fail(targetPath, "\"" + *targetText + "\" has no " + ct->name + " component");
             }
             receiver = ct;
+            componentType = ct;
         } else if (!componentName.empty() && !dynamic_cast<SceneObject*>(&target)) {
             const TypeInfo* ct = TypeRegistry::Find(componentName);
             if (!ct || !target.Type().IsA(*ct)) {
@@ -510,7 +512,8 @@ void ValueReader::ReadWiredEvent(void* dst, const Json& value, const std::string
                     break;
             }
         }
-        calls.push_back(WiredCall{Ref<Object>(&target), componentName, *method, arg});
+        calls.push_back(
+            WiredCall{Ref<Object>(&target), componentName, *method, arg, componentType, m});
     }
     static_cast<WiredEvent*>(dst)->calls = std::move(calls);
 }

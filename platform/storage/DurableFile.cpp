@@ -82,6 +82,17 @@ std::string UtcStamp() {
 
 // rename() would replace an existing file; these two never do.
 bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has neither call, and nothing else writes to it meanwhile.
+    struct stat st {};
+    if (::stat(to.c_str(), &st) == 0) {
+        err = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+    return false;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     err = errno;
@@ -97,6 +108,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace

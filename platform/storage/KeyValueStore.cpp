@@ -114,6 +114,7 @@ bool KeyValueStore::Commit(const std::string& text) {
         return false;
     }
     writeFailing_ = false;
+    if (afterSave_) afterSave_();
     return true;
 }
 

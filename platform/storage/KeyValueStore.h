@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ public:
     bool DeleteKey(std::string_view key);
     /// Removes every key (a "store" record with "all" and "deleted" true).
     bool DeleteAll();
+    /// Called after every change that reached the file (the browser host copies the file to
+    /// the page's persistent storage from there); empty: nothing.
+    void AfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
 private:
     bool Commit(const std::string& text);
@@ -48,6 +52,7 @@ private:
     StoreValues values_;
     std::string path_;
     bool writeFailing_ = false;
+    std::function<void()> afterSave_;
 };
 
 }  // namespace platform

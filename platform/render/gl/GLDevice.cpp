@@ -72,14 +72,18 @@ GLDevice::~GLDevice() = default;
 bool GLDevice::Init(std::string&) {
     // Drivers that can compile on worker threads do so while the first frame is prepared;
     // FinishPrograms() waits for them.
+#ifdef __EMSCRIPTEN__
+    const auto dialect = GLShaderSources::Dialect::Es300;
+#else
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) {
         glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     }
+    const auto dialect = GLShaderSources::Dialect::Desktop330;
+#endif
     for (size_t i = 0; i < programs_.size(); ++i) {
         const auto p = static_cast<Program>(i);
-        programs_[i].Start(GLShaderSources::Name(p),
-                           GLShaderSources::Vertex(p, GLShaderSources::Dialect::Desktop330),
-                           GLShaderSources::Fragment(p, GLShaderSources::Dialect::Desktop330));
+        programs_[i].Start(GLShaderSources::Name(p), GLShaderSources::Vertex(p, dialect),
+                           GLShaderSources::Fragment(p, dialect));
     }
     programsPending_ = true;
 

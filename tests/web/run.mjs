@@ -1,0 +1,117 @@
+// Tests of the browser build, run by `scripts/web test` after it built build-web/ and out/web/:
+//   determinism  the native and the wasm `crewrun sim` write the same trace for the same run
+//   server       the page server serves out/web/ and nothing outside it
+//   browser      headless Chromium loads the page, plays by touch and keeps the store
+// Ends with "web: N passed, N failed".
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { compareTraces, parseTrace } from './trace.mjs';
+import { resolveFile } from './serve.mjs';
+import { playInBrowser } from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const native = process.env.CREW_NATIVE || path.join(root, 'build/bin/crewrun');
+const wasm = path.join(root, 'build-web/bin/crewrun.js');
+const page = path.join(root, 'out/web');
+const only = process.argv.slice(2);
+
+const results = [];
+async function test(name, body) {
+  if (only.length && !only.some((o) => name.startsWith(o))) return;
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok    ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL  ${name}: ${e.stack || e}`);
+  }
+}
+
+function sim(program, args) {
+  const cmd = program.endsWith('.js') ? 'node' : program;
+  const all = program.endsWith('.js') ? ['--no-experimental-fetch', program, 'sim', ...args]
+                                       : ['sim', ...args];
+  return execFileSync(cmd, all, { cwd: root, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crew-web-'));
+
+// The same level and pointer script on both builds; the second case has physics, UI and
+// pointer-driven records, the first proves the plain scene path.
+const cases = [
+  { name: 'probe', args: ['--scene', 'tests/data/sim_probe.json', '--seconds', '3',
+    '--input', 'tests/data/sim_input.json'] },
+  { name: 'showcase', args: ['--scene', 'Showcase', '--seconds', '5',
+    '--input', 'tests/web/drag.json'] },
+];
+for (const c of cases) {
+  await test(`determinism: ${c.name}`, () => {
+    if (!fs.existsSync(native)) throw new Error(`no native crewrun at ${native} (scripts/test builds it)`);
+    const a = path.join(tmp, `${c.name}-native.jsonl`);
+    const b = path.join(tmp, `${c.name}-wasm.jsonl`);
+    sim(native, [...c.args, '--trace', a, '--store', path.join(tmp, `${c.name}-native.store`)]);
+    sim(wasm, [...c.args, '--trace', b, '--store', path.join(tmp, `${c.name}-wasm.store`)]);
+    const left = parseTrace(fs.readFileSync(a, 'utf8'));
+    const right = parseTrace(fs.readFileSync(b, 'utf8'));
+    if (left.length < 2) throw new Error(`the native run wrote only ${left.length} records`);
+    const diff = compareTraces(left, right);
+    if (diff) throw new Error(diff);
+  });
+}
+
+await test('determinism: the comparison sees a changed number, kind and frame', () => {
+  const base = parseTrace('{"frame":3,"kind":"crew","x":1.5,"name":"a"}\n');
+  const cases = [
+    ['{"frame":3,"kind":"crew","x":1.5000001,"name":"a"}', null],
+    ['{"frame":3,"kind":"crew","x":1.5001,"name":"a"}', 'x'],
+    ['{"frame":4,"kind":"crew","x":1.5,"name":"a"}', 'frame'],
+    ['{"frame":3,"kind":"ui","x":1.5,"name":"a"}', 'kind'],
+    ['{"frame":3,"kind":"crew","x":1.5,"name":"b"}', 'name'],
+    ['{"frame":3,"kind":"crew","x":1.5}', 'name'],
+    ['', 'records'],
+  ];
+  for (const [line, expected] of cases) {
+    const diff = compareTraces(base, parseTrace(line));
+    if (expected === null ? diff !== null : !(diff && diff.includes(expected)))
+      throw new Error(`'${line}': expected ${expected ?? 'no difference'}, got ${diff}`);
+  }
+});
+
+await test('server: serves the page and nothing outside it', () => {
+  const cases = [
+    ['/', 'index.html'],
+    ['/index.html?x=1', 'index.html'],
+    ['/crewrun-web.wasm', 'crewrun-web.wasm'],
+    ['/../package.json', null],
+    ['/%2e%2e/%2e%2e/etc/passwd', null],
+    ['/..%2fweb/index.html', null],
+    ['/%00index.html', null],
+    ['/%zz', null],
+    ['//etc/passwd', null],
+    ['/missing.js', null],
+  ];
+  for (const [url, expected] of cases) {
+    const got = resolveFile(page, url);
+    const want = expected && fs.realpathSync(path.join(page, expected));
+    if (got !== want) throw new Error(`${url}: expected ${want}, got ${got}`);
+  }
+});
+
+await test('browser: loads in a phone screen, takes a touch drag, reloads', async () => {
+  const report = await playInBrowser({ page, shots: path.join(root, 'out/web-test') });
+  console.log(`      first frame ${report.firstFrameMs.toFixed(0)} ms after navigation; ` +
+              `download ${(report.downloadBytes / 1e6).toFixed(2)} MB compressed; ` +
+              `screenshots in out/web-test/`);
+});
+
+fs.rmSync(tmp, { recursive: true, force: true });
+const failed = results.filter((r) => !r.ok).length;
+console.log(`web: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
