@@ -14,14 +14,6 @@
 namespace platform {
 namespace {
 
-void CheckRect(const Object& object, LoadReport& report) {
-    const auto& c = static_cast<const Component&>(object);
-    if (c.GetComponent<RectTransform>()) return;
-    report.Error(c, "",
-                 "'" + c.Owner().Name() + "' has a " + c.Type().name +
-                     " but no platform::RectTransform, so it has no place on screen");
-}
-
 void CheckSprite(const Object& object, LoadReport& report) {
     const auto& image = static_cast<const UIImage&>(object);
     std::string_view base;
@@ -36,35 +28,43 @@ void CheckSprite(const Object& object, LoadReport& report) {
                      (hint.empty() ? " ('crewrun types' lists the sprites)" : hint));
 }
 
-bool HasGraphic(const SceneObject& o) {
+const Component* FindGraphic(const SceneObject& o) {
     for (size_t i = 0; i < o.ComponentCount(); ++i) {
         const Component& c = o.ComponentAt(i);
-        if (dynamic_cast<const UIGraphic*>(&c) || dynamic_cast<const UIButton*>(&c)) return true;
+        if (dynamic_cast<const UIGraphic*>(&c) || dynamic_cast<const UIButton*>(&c)) return &c;
     }
-    return false;
+    return nullptr;
 }
 
-// The first UI element of each branch that no canvas holds; its children go unsaid.
-void FindLoose(const SceneObject& o, bool inCanvas, LoadReport& report) {
+// Inside a canvas an element without a rect has no place and can never be drawn or touched.
+// Outside every canvas, an element with a rect was plainly meant for the screen (warned once
+// per branch); one without a rect is read as a plain holder of its values (a label's text).
+void Walk(const SceneObject& o, bool inCanvas, LoadReport& report) {
     inCanvas = inCanvas || o.GetComponent<Canvas>();
-    if (!inCanvas && HasGraphic(o)) {
-        report.Warning(o, "",
-                       "UI element '" + o.Name() +
-                           "' is under no platform::Canvas, so it is neither drawn nor touched");
-        return;
+    if (const Component* graphic = FindGraphic(o)) {
+        const bool rect = o.GetComponent<RectTransform>() != nullptr;
+        if (inCanvas && !rect) {
+            report.Error(*graphic, "",
+                         "'" + o.Name() + "' has a " + graphic->Type().name +
+                             " but no platform::RectTransform, so it has no place on screen");
+        } else if (!inCanvas && rect) {
+            report.Warning(o, "",
+                           "UI element '" + o.Name() +
+                               "' is under no platform::Canvas, so it is neither drawn nor "
+                               "touched");
+            return;
+        }
     }
     for (size_t i = 0; i < o.ChildCount(); ++i)
-        FindLoose(o.Child(i), inCanvas, report);
+        Walk(o.Child(i), inCanvas, report);
 }
 
 void CheckCanvases(std::span<SceneObject* const> roots, LoadReport& report) {
     for (const SceneObject* r : roots)
-        FindLoose(*r, false, report);
+        Walk(*r, false, report);
 }
 
-[[maybe_unused]] const bool kChecks = LoadChecks::Add(UIGraphic::StaticType(), &CheckRect) &&
-                                      LoadChecks::Add(UIButton::StaticType(), &CheckRect) &&
-                                      LoadChecks::Add(UIImage::StaticType(), &CheckSprite) &&
+[[maybe_unused]] const bool kChecks = LoadChecks::Add(UIImage::StaticType(), &CheckSprite) &&
                                       LoadChecks::AddSceneCheck(&CheckCanvases);
 
 }  // namespace

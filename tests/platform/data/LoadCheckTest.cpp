@@ -76,12 +76,7 @@ std::vector<CheckCase> Cases() {
           "scenes/Check.json: /objects/1/layer: layer 40 is outside 0..31",
           "scenes/Check.json: /objects/0/components/0/fields/feildOfView: platform::Camera has no "
           "field 'feildOfView' (did you mean 'fieldOfView'? fields: enabled, fieldOfView, "
-          "nearClipPlane, farClipPlane, clearColor, clearFlags, depthTextureMode, depth)",
-          "scenes/Check.json: /objects/1/components/0: 'SceneObject' has a platform::UIImage but "
-          "no "
-          "platform::RectTransform, so it has no place on screen"},
-         {"scenes/Check.json: /objects/1: UI element 'SceneObject' is under no platform::Canvas, "
-          "so it is neither drawn nor touched"}},
+          "nearClipPlane, farClipPlane, clearColor, clearFlags, depthTextureMode, depth)"}},
         {"AtMostTwentyErrorsAFile", Objects(manyBad), twenty},
         {"UnknownSprite",
          InCanvas(kRect +
@@ -109,6 +104,10 @@ std::vector<CheckCase> Cases() {
          {},
          {"scenes/Check.json: /objects/0: UI element 'Loose' is under no platform::Canvas, so it "
           "is neither drawn nor touched"}},
+        {"LabelOutsideACanvasWithoutRectIsAHolder",
+         Objects(R"({"name": "Words", "components": [{"type": "platform::TextLabel"}]})"),
+         {},
+         {}},
         {"NegativeMass",
          Body(R"({"mass": -2})", true),
          {"scenes/Check.json: /objects/0/components/0/fields/mass: mass -2 is not above 0 "
