@@ -1,11 +1,37 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+/// `text` with control characters escaped ("\n", "\u0001"), so names and strings from data
+/// never split a message into lines or forge one.
+inline std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
+            out += buf;
+        }
+    }
+    return out;
+}
 
 /// What went wrong loading a data file: the file, where in it and what was expected.
 struct DataError {
@@ -30,7 +56,7 @@ struct DataError {
         }
         return out;
     }
-    /// This error's own line.
+    /// This error's own line, control characters escaped.
     std::string Line() const {
         std::string out = file;
         out += ": ";
@@ -39,7 +65,7 @@ struct DataError {
             out += ": ";
         }
         out += what;
-        return out;
+        return EscapeControls(out);
     }
 };
 

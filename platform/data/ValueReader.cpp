@@ -75,19 +75,19 @@ void ValueReader::ReadFields(Object& target, const Json& fields, const std::stri
         });
 }
 
+float ValueReader::ReadFloat(const Json& v, const std::string& path) const {
+    if (!v.is_number()) ctx_.Fail(path, "expected a number, got " + DescribeJson(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) {
+        ctx_.Fail(path, "the number " + v.dump() + " is out of range for a float");
+    }
+    return float(d);
+}
+
 void ValueReader::ReadFloats(const Json& value, const std::string& path, std::string_view expected,
                              const char* const* names, size_t minCount, size_t maxCount,
                              float* out) const {
-    auto number = [&](const Json& v, const std::string& p) {
-        if (!v.is_number()) {
-            ctx_.Fail(p, "expected a number, got " + DescribeJson(v));
-        }
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) {
-            ctx_.Fail(p, "the number " + v.dump() + " is out of range for a float");
-        }
-        return float(d);
-    };
+    auto number = [&](const Json& v, const std::string& p) { return ReadFloat(v, p); };
     if (value.is_array()) {
         if (value.size() < minCount || value.size() > maxCount) {
             ctx_.Fail(path, "expected " + std::string(expected) + ", got an array of " +
@@ -152,11 +152,7 @@ void ValueReader::ReadValue(const FieldType& type, void* dst, const Json& value,
             return;
         }
         case FieldKind::Float: {
-            float f = 0.0f;
-            if (!value.is_number())
-                ctx_.Fail(path, "expected a number, got " + DescribeJson(value));
-            ReadFloats(Json::array({value}), path, "a number", kXyzw, 1, 1, &f);
-            *static_cast<float*>(dst) = f;
+            *static_cast<float*>(dst) = ReadFloat(value, path);
             return;
         }
         case FieldKind::String:

@@ -122,6 +122,21 @@ std::vector<BadCase> Cases() {
         {"IntOutOfRangeOfItsField",
          {{kBad, MoverField("small", "300")}},
          kField + "small: the number 300 is out of range for this field"},
+        {"FloatOutOfRange",
+         {{kBad, MoverField("speed", "1e39")}},
+         kField + "speed: the number 1e+39 is out of range for a float"},
+        {"RepeatedKey",
+         {{kBad, AfterEarly(R"({"id": "me", "components": [{"type": "datatest::Mover", )"
+                            R"("fields": {"speed": 1, "count": 2, "speed": 3}}]})")}},
+         kField + "speed: the key 'speed' is given twice in one object"},
+        // Control characters from the data are escaped: the error stays one line and cannot
+        // forge another.
+        {"ControlCharactersInAKey",
+         {{kBad,
+           AfterEarly(
+               R"({"components": [{"type": "datatest::Marker", "fields": {"a\nerror: b\r\f": 1}}]})")}},
+         kField + "a\\nerror: b\\r\\u000c: datatest::Marker has no field 'a\\nerror: b\\r\\u000c' "
+                  "(fields: enabled, note, mover)"},
         {"UnknownEnumName",
          {{kBad, MoverField("mode", R"("MEDIUM")")}},
          kField + "mode: unknown value \"MEDIUM\" of datatest::Mode (expected NONE, FAST, SLOW)"},
