@@ -206,7 +206,9 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         const double dt = 1.0 / 60.0;
         double lastProgress = 0.0;
         size_t seen = 0;
+        // Screenshots: 0 start, 1 run, 2 gate, 4 waiting for the end, 3 end screen, 5 next.
         int shotStage = 0;
+        double enteredAt = 0.0;
         for (int64_t k = 1; !engine->IsQuitting(); ++k) {
             const double now = double(k) * dt;
             pilot.Frame(now);
@@ -222,21 +224,30 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
                 lastProgress = now;
                 shotStage = 3;
             }
-            if (host && round == 0) {
-                const int n =
-                    pilot.Results().size() < want ? int(pilot.Results().size()) + 1 : int(want);
-                if (shotStage == 0 && pilot.LastStart() < 0 && pilot.LevelsEntered() > int(seen)) {
+            if (host && round == 0 && (pilot.Results().size() < want || shotStage == 3)) {
+                const int n = int(pilot.Results().size()) + 1;
+                if (shotStage == 0 && pilot.LevelsEntered() > int(seen) && pilot.LastStart() < 0 &&
+                    now > enteredAt + 0.8) {
+                    // The tutorial hint has come up by now.
                     shot("level" + Two(n) + "-start");
                     shotStage = 1;
                 } else if (shotStage == 1 && pilot.LastStart() >= 0 &&
                            now > pilot.LastStart() + 3.0) {
                     shot("level" + Two(n) + "-run");
                     shotStage = 2;
-                } else if (shotStage == 3 && FindContinueButton()) {
+                } else if (shotStage == 2 &&
+                           pilot.EstimatedTrackTime(now) > double(pilot.GateAt()) - 0.02) {
+                    shot("level" + Two(n) + "-gate");
+                    shotStage = 4;
+                } else if (shotStage == 3 && FindContinueButton() && now > pilot.LastEnd() + 0.5) {
                     const bool won = !pilot.Results().empty() && pilot.Results().back().won;
                     shot("level" + Two(int(seen)) + (won ? "-complete" : "-lost"));
-                    shotStage = 0;
+                    shotStage = 5;
                 }
+            }
+            if (shotStage == 5 && pilot.LevelsEntered() > int(seen)) {
+                shotStage = 0;
+                enteredAt = now;
             }
             // Done once the wanted levels have ended and the next scene (the next level or
             // the retry) has come up.

@@ -57,6 +57,7 @@ struct Walker {
     std::vector<Vector3> sectionMarkers;
     // World points each area covers, resolved against the track once it is known.
     std::vector<std::pair<BotLayout::Kind, std::vector<Vector3>>> shapes;
+    std::optional<Vector3> gate;
 
     // Corners of a unit box under `pose`, optionally swept along `sweep`.
     void Footprint(BotLayout::Kind kind, const Pose& pose, Vector3 boxSize,
@@ -118,6 +119,7 @@ struct Walker {
         }
         if (entry.value("template", std::string()).find("Waiting") != std::string::npos)
             Circle(BotLayout::Kind::Pickup, pose.position, 0.6f);
+        if (entry.value("tag", std::string()) == "Filter") gate = pose.position;
         if (entry.value("tag", std::string()) == "Obstacle") {
             const auto moving = Fields(FindComponent(entry, "Korvane::Moving"));
             const auto swing = parentEntry
@@ -149,7 +151,7 @@ struct Walker {
 
 bool BotLayout::Read(const nlohmann::json& scene, BotLayout& out, std::string& error) {
     out = BotLayout{};
-    Walker w{out, {}, {}};
+    Walker w{out, {}, {}, {}};
     for (const auto& entry : scene.value("objects", nlohmann::json::array()))
         w.Visit(entry, Pose{}, nullptr);
     if (out.markers.size() < 2) {
@@ -158,6 +160,10 @@ bool BotLayout::Read(const nlohmann::json& scene, BotLayout& out, std::string& e
     }
     const LevelTrack track(out.markers);
     out.trackLength = track.Length();
+    if (w.gate) {
+        float side = 0;
+        track.Project(*w.gate, out.gateAt, side);
+    }
     for (const auto& [kind, pts] : w.shapes) {
         Area a{kind, 2, -1, 1e9f, -1e9f};
         for (const Vector3& p : pts) {

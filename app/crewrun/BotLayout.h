@@ -26,6 +26,8 @@ struct BotLayout {
     float maxOffsetX = 0.5f;
     float speed = 0.1f;
     float trackLength = 0.0f;
+    /// Where the finish gate stands (object tagged "Filter"), as a track fraction; 1 if none.
+    float gateAt = 1.0f;
 
     /// Reads a scene file's objects. False with `error` when it holds no track markers.
     static bool Read(const nlohmann::json& scene, BotLayout& out, std::string& error);

@@ -50,6 +50,11 @@ public:
     double LastStart() const { return startTime_; }
     double LastEnd() const { return endTime_; }
     double LastContinue() const { return continueTime_; }
+    /// The crew's track time at `now`, estimated from its reports, and where the gate stands.
+    double EstimatedTrackTime(double now) const {
+        return crewTAt_ < 0.0 ? 0.0 : crewT_ + (now - crewTAt_) * rate_;
+    }
+    float GateAt() const { return layout_.gateAt; }
 
 private:
     enum class State { Idle, Arming, WaitingStart, Running, Ended, Tapping };

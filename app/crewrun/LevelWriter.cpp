@@ -142,6 +142,13 @@ Json Ground(const LevelTrack& track, float width,
                          Box("platform::BoxCollider", Vector3::One(), false)}));
         pieces.push_back(std::move(o));
     }
+    // A run-up behind the start, so the first view is not the track's cut end.
+    const TrackFrame start = track.At(0.0f);
+    pieces.push_back(Obj("RunUp",
+                         Transform(start.position - start.forward * 7.0f + Vector3{0, -0.5f, 0},
+                                   YawOf(start.forward), {width, 1.0f, 14.0f}),
+                         Json::array({Renderer("meshes/Box", "materials/TrackA"),
+                                      Box("platform::BoxCollider", Vector3::One(), false)})));
     return Obj("Ground", Json::object(), Json::array(), std::move(pieces));
 }
 
