@@ -12,6 +12,7 @@
 #include "platform/data/Assets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/SceneManager.h"
+#include "platform/storage/Store.h"
 #include "platform/testing/World.h"
 #include "support/TempFolder.h"
 #include "ui/kui/KUIPrefabManager.h"
@@ -49,9 +50,12 @@ inline Fields With(Fields base, const Fields& changes) {
 /// KUISettings asset, loaded from a scene file over the project's templates and animations.
 class KuiRig {
 public:
+    /// `stored`: values in the key-value store before the scene loads.
     explicit KuiRig(const Fields& fields, bool autoShowLobby = false,
-                    platform::testing::WorldOptions options = {})
-        : world(options) {
+                    const std::vector<std::pair<std::string, int>>& stored = {})
+        : world() {
+        for (const auto& [key, value] : stored)
+            platform::Store::SetInt(key, value);
         namespace fs = std::filesystem;
         for (const char* dir : {"resources", "anim", "meshes", "materials"}) {
             std::error_code ec;
