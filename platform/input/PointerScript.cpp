@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
+#include "platform/data/DataError.h"
 #include "platform/data/JsonShape.h"
 
 namespace platform {
@@ -53,7 +55,12 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
     if (auto wrong = CheckJsonShape(text, kMaxDepth, kMaxEvents + 1)) return fail(*wrong);
     json doc;
     try {
-        doc = json::parse(text);
+        std::optional<DuplicateKey> duplicate;
+        doc = ParseJsonOnce(text, duplicate);
+        if (duplicate) {
+            return fail("at " + EscapeControls(duplicate->pointer) + ": the key \"" +
+                        EscapeControls(duplicate->key) + "\" is given twice in one object");
+        }
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const size_t cut = what.find("] ");
@@ -75,8 +82,13 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
                         "\"y\": 960}, got " +
                         Shown(entry));
         }
+        const bool isApp = entry.contains("app");
         for (const auto& [key, value] : entry.items()) {
-            if (key != "t" && key != "pointer" && key != "x" && key != "y")
+            if (isApp && key != "t" && key != "app") {
+                return fail(at + "an app event takes only \"t\" and \"app\" (got " +
+                            Shown(json(key)) + ")");
+            }
+            if (key != "t" && key != "pointer" && key != "x" && key != "y" && key != "app")
                 return fail(at + "unknown field " + Shown(json(key)));
         }
 
@@ -86,6 +98,24 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
         if (!out.events_.empty() && e.time < out.events_.back().time) {
             return fail(at + "\"t\" " + Shown(entry["t"]) + " is before the previous entry's " +
                         Shown(doc[i - 1]["t"]));
+        }
+
+        if (isApp) {
+            const json& app = entry["app"];
+            const std::string name = app.is_string() ? app.get<std::string>() : "";
+            e.isApp = true;
+            if (name == "pause") {
+                e.app = AppEvent::Pause;
+            } else if (name == "resume") {
+                e.app = AppEvent::Resume;
+            } else if (name == "quit") {
+                e.app = AppEvent::Quit;
+            } else {
+                return fail(at + "\"app\" must be \"pause\", \"resume\" or \"quit\" (" +
+                            Got(entry, "app") + ")");
+            }
+            out.events_.push_back(e);
+            continue;
         }
 
         const auto pointer = entry.find("pointer");
@@ -122,23 +152,16 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
 bool PointerScript::LoadFile(const std::string& path, int width, int height, PointerScript& out,
                              std::string& error) {
     out.events_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the input file";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            error = path + ": file is larger than the limit of " + std::to_string(kMaxFileBytes) +
-                    " bytes";
-            return false;
+    std::string why;
+    if (!RegularFile::Read(path, kMaxFileBytes, text, why)) {
+        if (why == "file not found") {
+            error = path + ": cannot open the input file";
+        } else if (why.starts_with("file is larger")) {
+            error = path + ": " + why;
+        } else {
+            error = path + ": cannot read the input file (" + why + ")";
         }
-    }
-    if (in.bad()) {
-        error = path + ": cannot read the input file";
         return false;
     }
     return Parse(text, path, width, height, out, error);
