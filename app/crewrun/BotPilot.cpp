@@ -72,7 +72,8 @@ void BotPilot::EnterLevel(const std::string& scene) {
         error_ = "bot: cannot read the layout of " + scene + (error.empty() ? "" : ": " + error);
         return;
     }
-    plan_ = PlanRun(layout_, mode_);
+    // To lose, the whole crew must miss every pool: plan with its full width.
+    plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f) : PlanRun(layout_, mode_);
     rate_ = 1.0 / std::max(double(layout_.trackLength) * layout_.speed, 0.1);
     steering_ = 0.0f;
     followers_ = tinted_ = 0;

@@ -232,7 +232,8 @@ bool PlaceItem(const Item& it, const LevelTrack& track, int index, float width, 
     } else if (it.kind == "waiting") {
         const int count = it.j.value("count", 2);
         for (int k = 0; k < count; ++k) {
-            const float dx = (float(k) - float(count - 1) * 0.5f) * 0.7f;
+            const float dx = (float(k) - float(count - 1) * 0.5f) *
+                             1.2f;  // apart: a waiting character touching another would join it
             const TrackFrame g = track.At(it.at, it.side + dx);
             Json w = {{"template", "templates/WaitingGuy"},
                       {"name", Cat("Waiting_", index, "_", k)},

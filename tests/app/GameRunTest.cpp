@@ -137,13 +137,17 @@ TEST(GameRun, CrashModeLosesAndTheLevelReloads) {
         if (Is(rec, "analytics") && rec.value("status", std::string()) == "fail")
             steps.push_back("fail " + rec.value("progression", std::string()));
         if (Is(rec, "ui") &&
-            (rec["action"] == "LostAction" || rec["action"] == "HideLevelLostAction"))
+            (rec["action"] == "ShowLevelLostAction" || rec["action"] == "HideLevelLostAction"))
             steps.push_back(rec["action"].get<std::string>());
         if (Is(rec, "scene") && rec.value("phase", std::string()) == "loaded")
             steps.push_back(rec["name"].get<std::string>());
     }
-    const std::vector<std::string> want = {"Start",       "Level01",    "GameOver",
-                                           "fail Level1", "LostAction", "HideLevelLostAction",
+    const std::vector<std::string> want = {"Start",
+                                           "Level01",
+                                           "GameOver",
+                                           "fail Level1",
+                                           "ShowLevelLostAction",
+                                           "HideLevelLostAction",
                                            "Level01"};
     EXPECT_EQ(steps, want);
 }
@@ -177,24 +181,20 @@ TEST(GameRun, ALevelFrameDrawsOnOpenGlEs) {
         const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
         return std::vector<int>{p[0], p[1], p[2]};
     };
-    // Sky at the top: light blue.
-    const auto sky = at(w / 2, 4);
-    EXPECT_GT(sky[2], 200);
-    EXPECT_GT(sky[2], sky[0] + 40);
-    // Below the crew the lilac track, lit.
+    // Grass beside the track, the lilac track below the crew, and the crew's white bodies.
+    const auto grass = at(4, h / 3);
+    EXPECT_GT(grass[1], grass[0] + 30);
+    EXPECT_GT(grass[1], grass[2] + 30);
     const auto track = at(w / 2, h - 20);
     EXPECT_GT(track[0], 120);
     EXPECT_GT(track[2], track[1]);
-    // Something of the crew in the middle third differs from the track around it.
-    int crewPixels = 0;
+    int white = 0;
     for (int y = h / 3; y < 2 * h / 3; ++y)
-        for (int x = w / 3; x < 2 * w / 3; ++x) {
+        for (int x = w / 4; x < 3 * w / 4; ++x) {
             const auto c = at(x, y);
-            if (std::abs(c[0] - track[0]) + std::abs(c[1] - track[1]) + std::abs(c[2] - track[2]) >
-                120)
-                ++crewPixels;
+            if (c[0] > 235 && c[1] > 235 && c[2] > 235) ++white;
         }
-    EXPECT_GT(crewPixels, 50);
+    EXPECT_GT(white, 40);
     stbi_image_free(px);
 }
 
