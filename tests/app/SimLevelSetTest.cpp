@@ -29,8 +29,9 @@ std::vector<std::string> Milestones(const std::string& path) {
             out.push_back("scene " + r["name"].get<std::string>() + " " +
                           r["phase"].get<std::string>());
         } else if (kind == "store") {
-            out.push_back("store " + r["key"].get<std::string>() + "=" +
-                          std::to_string(r["value"].get<int>()));
+            std::string line = "store ";
+            line.append(r["key"].get<std::string>()).append("=");
+            out.push_back(line.append(std::to_string(r["value"].get<int>())));
         } else if (kind == "social" || kind == "analytics") {
             out.push_back(kind + " " + r["call"].get<std::string>());
         }
@@ -72,7 +73,7 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
             "scene Start loaded",
             "scene " + level + " requested",
             "scene " + level + " loaded",
-            "store level_progress=" + std::to_string(row.next),
+            std::string("store level_progress=").append(std::to_string(row.next)),
         };
         EXPECT_EQ(Milestones(trace), want);
         if (*row.message) {
