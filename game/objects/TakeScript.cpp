@@ -16,6 +16,8 @@ void TakeScript::OnStart() {
 
 void TakeScript::OnTriggerEnter(platform::Collider& other) {
     if (!other.Owner().CompareTag("Follower") || toRemove) return;
+    // The character's own model stands inside its pick-up volume: that is no crew follower.
+    if (follower && other.Owner().GetComponentInParent<PathFollower>() == follower.Get()) return;
     Owner().Layer(kCrewLayer);
     platform::Engine& engine = platform::Engine::Current();
     if (CrewController* crew = engine.FindFirst<CrewController>()) crew->AddGuy(follower.Get());
