@@ -7,8 +7,8 @@ namespace Korvane {
 class PathFollower;
 
 /// On the pick-up volume of a character waiting on the track: holds the character still
-/// (waiting, volume on layer 13) until a follower (tag "Follower") other than the character
-/// itself touches it, then hands it to the crew (volume on layer 8) and removes itself.
+/// (waiting, volume on layer 13) until a crew follower touches it, then hands it to the crew
+/// (volume on layer 8) and removes itself.
 class TakeScript : public platform::Component {
     PLATFORM_OBJECT(TakeScript, platform::Component)
 
