@@ -21,7 +21,7 @@ constexpr float kLargeExtent = 24.0f;
 // stack (three entries left behind per level).
 constexpr int kMaxDepth = 20;
 constexpr int kStackSize = 4 * kMaxDepth + 8;
-constexpr int32_t kLeafSize = 4;
+constexpr int32_t kLeafSize = 1;
 constexpr float kEmpty = 3.0e38f;
 
 using Lanes = float __attribute__((vector_size(16)));
@@ -135,7 +135,6 @@ int LayerOf(int32_t bit) {
 
 QueryIndex::QueryIndex() {
     boxes_.reserve(64);
-    rounds_.reserve(64);
     shapes_.reserve(64);
     owners_.reserve(64);
     users_.reserve(64);
@@ -158,7 +157,6 @@ void QueryIndex::Put(ColliderBackend& c) {
         } else {
             slot = int32_t(boxes_.size());
             boxes_.emplace_back();
-            rounds_.emplace_back();
             shapes_.emplace_back();
             owners_.push_back(nullptr);
             users_.push_back(nullptr);
@@ -181,16 +179,15 @@ void QueryIndex::Put(ColliderBackend& c) {
     }
     box.flags = (box.flags & ~uint32_t(kTrigger)) | (c.isTrigger ? uint32_t(kTrigger) : 0u);
     shapes_[size_t(slot)] = c.shape;
-    Round& round = rounds_[size_t(slot)];
     const WorldShape& s = c.shape;
-    round.round = s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule;
+    box.round = s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule;
     const btVector3 a = s.kind == ShapeKind::Capsule ? s.capA : s.pose.getOrigin();
     const btVector3 b = s.kind == ShapeKind::Capsule ? s.capB : s.pose.getOrigin();
     for (int i = 0; i < 3; ++i) {
-        round.a[i] = a[i];
-        round.b[i] = b[i];
+        box.a[i] = a[i];
+        box.b[i] = b[i];
     }
-    round.radius = s.radius;
+    box.radius = s.radius;
     if (!fresh) moved_ = true;
 }
 
@@ -300,7 +297,6 @@ int32_t QueryIndex::BuildNode(int32_t begin, int32_t end, int depth) {
         ++ranges;
     }
     Node node;
-    node.used = 0;
     float mn[4][3], mx[4][3];
     for (int k = 0; k < 4; ++k) {
         for (int a = 0; a < 3; ++a) {
@@ -308,10 +304,8 @@ int32_t QueryIndex::BuildNode(int32_t begin, int32_t end, int depth) {
             mx[k][a] = -kEmpty;
         }
         node.child[k] = -1;
-        node.first[k] = 0;
         node.count[k] = 0;
         if (k >= ranges) continue;
-        node.used |= 1u << k;
         for (int32_t e = from[k]; e < to[k]; ++e) {
             const Box& b = boxes_[size_t(order_[size_t(e)])];
             Grow(mn[k], mx[k], b.min, b.max);
@@ -319,7 +313,7 @@ int32_t QueryIndex::BuildNode(int32_t begin, int32_t end, int depth) {
         if (to[k] - from[k] > kLeafSize && depth < kMaxDepth - 1) {
             node.child[k] = BuildNode(from[k], to[k], depth + 1);
         } else {
-            node.first[k] = from[k];
+            node.child[k] = ~from[k];
             node.count[k] = to[k] - from[k];
         }
     }
@@ -336,10 +330,10 @@ void QueryIndex::Refit() {
     for (size_t i = nodes_.size(); i-- > 0;) {
         Node& n = nodes_[i];
         for (int k = 0; k < 4; ++k) {
-            if (!(n.used & (1u << k))) continue;
+            if (n.child[k] < 0 && n.count[k] == 0) continue;
             float mn[3] = {kEmpty, kEmpty, kEmpty}, mx[3] = {-kEmpty, -kEmpty, -kEmpty};
             if (n.child[k] < 0) {
-                for (int32_t e = n.first[k]; e < n.first[k] + n.count[k]; ++e) {
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e) {
                     const Box& b = boxes_[size_t(order_[size_t(e)])];
                     if ((b.flags & (kAlive | kLoose)) == kAlive) Grow(mn, mx, b.min, b.max);
                 }
@@ -412,13 +406,13 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
             if (top < 0) {
                 const Node& n = nodes_[size_t(~top >> 2)];
                 const int k = ~top & 3;
-                for (int32_t e = n.first[k]; e < n.first[k] + n.count[k]; ++e)
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e)
                     visit(order_[size_t(e)], kAlive);
                 continue;
             }
             const Node& n = nodes_[size_t(top)];
             Lanes enter;
-            uint32_t hits = RayLanes(n.min, n.max, seg, best, enter) & n.used;
+            uint32_t hits = RayLanes(n.min, n.max, seg, best, enter);
             // Sorted by entry distance, farthest first.
             int lanes[4];
             int count = 0;
@@ -443,7 +437,7 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
 }
 
 bool QueryIndex::TouchesShape(int32_t slot, const btVector3& center, btScalar radius) const {
-    const Round& r = rounds_[size_t(slot)];
+    const Box& r = boxes_[size_t(slot)];
     if (!r.round) return SphereTouchesShape(shapes_[size_t(slot)], center, radius);
     // Distance from the centre to the segment a-b against the two radii together.
     float ab[3], ap[3], len2 = 0, dot = 0;
@@ -493,15 +487,16 @@ size_t QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask
         stack[sp++] = root.node;
         while (sp > 0) {
             const Node& n = nodes_[size_t(stack[--sp])];
-            uint32_t hits = TouchLanes(n.min, n.max, reach) & n.used;
+            uint32_t hits = TouchLanes(n.min, n.max, reach);
             while (hits) {
                 const int k = __builtin_ctz(hits);
                 hits &= hits - 1;
                 if (n.child[k] >= 0) {
+                    __builtin_prefetch(&nodes_[size_t(n.child[k])]);
                     stack[sp++] = n.child[k];
                     continue;
                 }
-                for (int32_t e = n.first[k]; e < n.first[k] + n.count[k]; ++e)
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e)
                     visit(order_[size_t(e)], kAlive);
                 if (count == capacity) return count;
             }

@@ -48,30 +48,27 @@ public:
     size_t Size() const { return live_; }
 
 private:
-    // Bounds plus what filters a collider, 32 bytes: the part every candidate reads.
-    struct Box {
+    // What a candidate reads, in one cache line: bounds, what filters it, and spheres and
+    // capsules as a segment and a radius (tested in place; other shapes go to the shape
+    // tests).
+    struct alignas(64) Box {
         float min[3];
         int32_t layerBit;
         float max[3];
         uint32_t flags;
-    };
-    // Spheres and capsules as a segment and a radius, tested in place; other shapes go to
-    // the shape tests.
-    struct Round {
         float a[3];
         float radius;
         float b[3];
         int32_t round;
     };
     using Lanes = float __attribute__((vector_size(16)));
-    // Four children: their bounds lane by lane, and for each either a node or a leaf.
-    struct Node {
+    // Four children: their bounds lane by lane (an empty lane has min above max), and for
+    // each either a node or a leaf, in two cache lines.
+    struct alignas(64) Node {
         Lanes min[3];
         Lanes max[3];
-        int32_t child[4];  // >= 0: a node; -1: a leaf of order_[first, first + count)
-        int32_t first[4];
+        int32_t child[4];  // >= 0: a node; < 0: a leaf of order_[~child, ~child + count)
         int32_t count[4];
-        uint32_t used;  // bit k: lane k holds a child
     };
     struct Root {
         int32_t layerBit;
@@ -87,7 +84,6 @@ private:
     bool TouchesShape(int32_t slot, const btVector3& center, btScalar radius) const;
 
     std::vector<Box> boxes_;
-    std::vector<Round> rounds_;
     std::vector<WorldShape> shapes_;
     std::vector<ColliderBackend*> owners_;
     std::vector<Collider*> users_;
