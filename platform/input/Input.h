@@ -20,6 +20,7 @@ struct PointerEvent {
 /// events sources pushed since the previous frame.
 class InputSystem final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Input;
     void Push(const PointerEvent& event);
     void BeginFrame() override;
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -51,8 +52,14 @@ Engine::~Engine() {
     pendingStarts_.clear();
     pendingDestroy_.clear();
     graveyard_.clear();
-    while (!systems_.empty())
+    // Last created first; a system being destroyed is no longer found.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
         systems_.pop_back();
+        std::erase_if(phased_, [&](const PhasedSystem& p) { return p.system == last.get(); });
+        std::replace(slots_.begin(), slots_.end(), last.get(), static_cast<EngineSystem*>(nullptr));
+        last.reset();
+    }
     gCurrent = nullptr;
 }
 
@@ -144,9 +151,35 @@ void Engine::Frame(double realDeltaSeconds) {
 
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
-    // By index: a system may be created while the others run.
-    for (size_t i = 0; i < systems_.size(); ++i)
-        fn(*systems_[i].second);
+    // By index: a system may be created while the others run (AddSystem moves the cursor
+    // when it lands before it, so none runs twice or is skipped).
+    size_t i = 0;
+    size_t* outer = systemCursor_;
+    systemCursor_ = &i;
+    for (; i < phased_.size(); ++i)
+        fn(*phased_[i].system);
+    systemCursor_ = outer;
+}
+
+size_t NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+EngineSystem& Engine::AddSystem(size_t slot, SystemPhase phase,
+                                std::unique_ptr<EngineSystem> system) {
+    EngineSystem& ref = *system;
+    // A system's constructor may have created this one already through another system.
+    if (slot < slots_.size() && slots_[slot]) return *slots_[slot];
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = &ref;
+    systems_.push_back(std::move(system));
+    auto at = std::upper_bound(phased_.begin(), phased_.end(), phase,
+                               [](SystemPhase p, const PhasedSystem& s) { return p < s.phase; });
+    const auto index = static_cast<size_t>(at - phased_.begin());
+    phased_.insert(at, PhasedSystem{phase, &ref});
+    if (systemCursor_ && index <= *systemCursor_) ++*systemCursor_;
+    return ref;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -124,9 +123,11 @@ public:
     bool IsQuitting() const { return quitting_; }
 
     // Systems
-    /// The system of type T, created and appended on first use.
+    /// The system of type T, created on first use; its frame hooks run in the place its
+    /// class's `kPhase` gives it. Constant time: an array indexed by the class's slot.
     template <class T>
     T& System();
+    /// The system of type T when it exists, else null (constant time).
     template <class T>
     T* FindSystem() const;
 
@@ -226,24 +227,29 @@ private:
     void RequestStop(size_t index);
     std::vector<InvokeRecord> invokes_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    struct PhasedSystem {
+        SystemPhase phase;
+        EngineSystem* system;
+    };
+    EngineSystem& AddSystem(size_t slot, SystemPhase phase, std::unique_ptr<EngineSystem> system);
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;  // creation order
+    std::vector<PhasedSystem> phased_;                     // the order hooks run in
+    std::vector<EngineSystem*> slots_;                     // by SystemSlot<T>()
+    size_t* systemCursor_ = nullptr;                       // of the ForEachSystem running
 };
 
 template <class T>
 T& Engine::System() {
-    if (T* s = FindSystem<T>()) return *s;
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
-    return ref;
+    const size_t slot = SystemSlot<T>();
+    if (slot < slots_.size() && slots_[slot]) return *static_cast<T*>(slots_[slot]);
+    return static_cast<T&>(AddSystem(slot, T::kPhase, std::make_unique<T>()));
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    for (const auto& [type, system] : systems_) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-    }
-    return nullptr;
+    const size_t slot = SystemSlot<T>();
+    return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
 }
 
 }  // namespace platform
