@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/HookCaller.h"
 #include "platform/core/Reflection.h"
@@ -13,8 +15,6 @@
 
 namespace platform {
 namespace {
-
-Engine* gCurrent = nullptr;
 
 double MonotonicSeconds() {
     using namespace std::chrono;
@@ -31,8 +31,8 @@ constexpr uint32_t kListBits[3] = {hooks::kUpdate, hooks::kPhysicsStep, hooks::k
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    PLATFORM_ASSERT(gCurrent == nullptr, "only one engine may run at a time");
-    gCurrent = this;
+    PLATFORM_ASSERT(current_ == nullptr, "only one engine may run at a time");
+    current_ = this;
     if (!config_.clock) config_.clock = MonotonicSeconds;
     clockStart_ = lastClock_ = config_.clock();
     FixedDeltaTime(config_.fixedDeltaTime);
@@ -60,16 +60,7 @@ Engine::~Engine() {
         std::replace(slots_.begin(), slots_.end(), last.get(), static_cast<EngineSystem*>(nullptr));
         last.reset();
     }
-    gCurrent = nullptr;
-}
-
-Engine& Engine::Current() {
-    PLATFORM_ASSERT(gCurrent != nullptr, "no engine is running");
-    return *gCurrent;
-}
-
-Engine* Engine::TryCurrent() {
-    return gCurrent;
+    current_ = nullptr;
 }
 
 double Engine::RealTime() const {
@@ -163,15 +154,20 @@ void Engine::ForEachSystem(Fn&& fn) {
 
 size_t NextSystemSlot() {
     static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
+    const size_t slot = next.fetch_add(1, std::memory_order_relaxed);
+    // Checked in every build: a slot past the array would be read unchecked.
+    if (slot >= kMaxSystemClasses) {
+        std::fprintf(stderr, "Engine: more than %zu system classes\n", kMaxSystemClasses);
+        std::abort();
+    }
+    return slot;
 }
 
 EngineSystem& Engine::AddSystem(size_t slot, SystemPhase phase,
                                 std::unique_ptr<EngineSystem> system) {
     EngineSystem& ref = *system;
     // A system's constructor may have created this one already through another system.
-    if (slot < slots_.size() && slots_[slot]) return *slots_[slot];
-    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    if (slots_[slot]) return *slots_[slot];
     slots_[slot] = &ref;
     systems_.push_back(std::move(system));
     auto at = std::upper_bound(phased_.begin(), phased_.end(), phase,

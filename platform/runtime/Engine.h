@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Ref.h"
 #include "platform/runtime/EngineSystem.h"
 #include "platform/runtime/Scene.h"
@@ -44,9 +46,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine; a programming error when there is none.
-    static Engine& Current();
-    static Engine* TryCurrent();
+    /// The running engine; a programming error when there is none. Inline: every service
+    /// façade call of every hook goes through it.
+    static Engine& Current() {
+        PLATFORM_ASSERT(current_ != nullptr, "no engine is running");
+        return *current_;
+    }
+    static Engine* TryCurrent() { return current_; }
     /// Which engine of the process this is (1, 2, ...): class-wide game state that lasts "for
     /// the run" compares it to know when a new run began.
     uint64_t RunNumber() const { return runNumber_; }
@@ -188,6 +194,7 @@ private:
     template <class T, class Fn>
     static void VisitSubtree(T& root, Fn&& fn);
 
+    static inline Engine* current_ = nullptr;
     EngineConfig config_;
     static inline uint64_t runsStarted_ = 0;
     uint64_t runNumber_ = ++runsStarted_;
@@ -233,23 +240,21 @@ private:
     };
     EngineSystem& AddSystem(size_t slot, SystemPhase phase, std::unique_ptr<EngineSystem> system);
 
-    std::vector<std::unique_ptr<EngineSystem>> systems_;  // creation order
-    std::vector<PhasedSystem> phased_;                     // the order hooks run in
-    std::vector<EngineSystem*> slots_;                     // by SystemSlot<T>()
-    size_t* systemCursor_ = nullptr;                       // of the ForEachSystem running
+    std::vector<std::unique_ptr<EngineSystem>> systems_;    // creation order
+    std::vector<PhasedSystem> phased_;                      // the order hooks run in
+    std::array<EngineSystem*, kMaxSystemClasses> slots_{};  // by kSystemSlot<T>
+    size_t* systemCursor_ = nullptr;                        // of the ForEachSystem running
 };
 
 template <class T>
 T& Engine::System() {
-    const size_t slot = SystemSlot<T>();
-    if (slot < slots_.size() && slots_[slot]) return *static_cast<T*>(slots_[slot]);
-    return static_cast<T&>(AddSystem(slot, T::kPhase, std::make_unique<T>()));
+    if (EngineSystem* s = slots_[kSystemSlot<T>]) return *static_cast<T*>(s);
+    return static_cast<T&>(AddSystem(kSystemSlot<T>, T::kPhase, std::make_unique<T>()));
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    const size_t slot = SystemSlot<T>();
-    return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
+    return static_cast<T*>(slots_[kSystemSlot<T>]);
 }
 
 }  // namespace platform

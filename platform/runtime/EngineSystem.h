@@ -47,13 +47,14 @@ public:
     virtual void Shutdown() {}
 };
 
-/// A small number per system class, handed out on first use, so an engine finds a system
-/// by indexing an array: no type names compared, no scan.
+/// Most system classes a process may have.
+inline constexpr size_t kMaxSystemClasses = 64;
+
+/// A small number per system class, handed out at start-up, so an engine finds a system by
+/// indexing a fixed array: no type names compared, no scan, no guard on the read. (Read
+/// only once an engine runs, which is never during static initialisation.)
 size_t NextSystemSlot();
 template <class T>
-size_t SystemSlot() {
-    static const size_t slot = NextSystemSlot();
-    return slot;
-}
+inline const size_t kSystemSlot = NextSystemSlot();
 
 }  // namespace platform
