@@ -2,15 +2,10 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/runtime/Engine.h"
+#include "util/KeepFirst.h"
 
 void PreserveInScenes::OnCreate() {
-    platform::Engine& engine = platform::Engine::Current();
-    if (instance) {
-        engine.Destroy(Owner());
-        return;
-    }
-    instance = this;
-    engine.KeepAcrossLoads(Owner());
+    KeepFirst(instance, *this);
 }
 
 void PreserveInScenes::OnDestroy() {

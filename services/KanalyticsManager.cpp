@@ -7,6 +7,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "util/KeepFirst.h"
 
 namespace Korvane::Analytics {
 namespace {
@@ -25,13 +26,7 @@ constexpr float kEarlyStartSeconds = 3.0f;
 }  // namespace
 
 void KanalyticsManager::OnCreate() {
-    platform::Engine& engine = platform::Engine::Current();
-    if (instance) {
-        engine.Destroy(Owner());
-        return;
-    }
-    instance = this;
-    engine.KeepAcrossLoads(Owner());
+    KeepFirst(instance, *this);
 }
 
 void KanalyticsManager::OnEnable() {

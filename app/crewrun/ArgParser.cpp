@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/math/ToText.h"
+
 namespace crewrun {
 
 ArgParser& ArgParser::Option(std::string name, std::string valueName, std::string help,
@@ -68,7 +70,9 @@ bool ArgParser::Parse(std::span<const std::string_view> args, std::string& error
         }
         std::string why;
         if (!entry->apply(value, why)) {
-            error = entry->name + (value.empty() ? "" : " " + std::string(value)) + ": " + why;
+            error = entry->name;
+            if (!value.empty()) error.append(" ").append(value);
+            error.append(": ").append(why);
             return false;
         }
     }
@@ -90,8 +94,8 @@ bool ArgParser::ToInt(std::string_view text, int64_t min, int64_t max, int64_t& 
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) {
-        error =
-            "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        error = "expected a whole number from ";
+        error.append(std::to_string(min)).append(" to ").append(std::to_string(max));
         return false;
     }
     out = v;
@@ -115,14 +119,10 @@ bool ArgParser::ToNumber(std::string_view text, double minExclusive, double max,
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
         !(v > minExclusive) || v > max) {
-        std::string lo = std::to_string(minExclusive);
-        std::string hi = std::to_string(max);
-        // to_string prints six decimals; trim them for the message.
-        for (std::string* s : {&lo, &hi}) {
-            s->erase(s->find_last_not_of('0') + 1);
-            if (s->back() == '.') s->pop_back();
-        }
-        error = "expected a number above " + lo + " and at most " + hi;
+        error = "expected a number above ";
+        error.append(platform::ToText(minExclusive))
+            .append(" and at most ")
+            .append(platform::ToText(max));
         return false;
     }
     out = v;
@@ -146,7 +146,8 @@ bool ArgParser::ToSize(std::string_view text, int maxSide, int& width, int& heig
     std::string ignored;
     if (x == std::string_view::npos || !ToInt(text.substr(0, x), 1, maxSide, w, ignored) ||
         !ToInt(text.substr(x + 1), 1, maxSide, h, ignored)) {
-        error = "expected WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(maxSide);
+        error = "expected WIDTHxHEIGHT in pixels, each from 1 to ";
+        error.append(std::to_string(maxSide));
         return false;
     }
     width = int(w);

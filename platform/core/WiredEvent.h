@@ -9,6 +9,9 @@
 
 namespace platform {
 
+struct MethodInfo;
+struct TypeInfo;
+
 /// One entry of a wired event set in scene data: call `method` of the component of type
 /// `component` on `target` (or of `target` itself when it is that component, or when
 /// `component` is empty or "SceneObject"), with the optional fixed argument.
@@ -17,11 +20,17 @@ struct WiredCall {
     std::string component;
     std::string method;
     MethodArg arg;
+    /// Filled when the entry is loaded, so invoking looks nothing up by name: the component
+    /// type to find on a scene object (none: call the target itself) and the method. An
+    /// entry built in code without them is resolved by name on every call.
+    const TypeInfo* componentType = nullptr;
+    const MethodInfo* resolved = nullptr;
 };
 
 /// A callback list whose entries come from data, plus listeners added by code. Invoking
 /// calls the data entries in order, then the run-time listeners in subscription order.
-/// Copying copies the data entries only: run-time listeners belong to the original.
+/// Copying copies the data entries only: run-time listeners belong to the original. Moving
+/// takes both, so a growing vector of structs holding events keeps every listener.
 class WiredEvent {
 public:
     WiredEvent() = default;
@@ -30,6 +39,9 @@ public:
         calls = other.calls;
         return *this;
     }
+    // noexcept, or std::vector would grow by copying and drop the listeners.
+    WiredEvent(WiredEvent&&) noexcept = default;
+    WiredEvent& operator=(WiredEvent&&) noexcept = default;
 
     /// Calls every entry; an entry whose target is gone is skipped, one whose method cannot
     /// be found logs an error.

@@ -34,7 +34,13 @@ DataResult<Json> JsonFile::Parse(std::string_view text, const std::string& displ
         return DataError{displayName, "", *wrong};
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        std::optional<DuplicateKey> duplicate;
+        Json doc = ParseJsonOnce(text, duplicate);
+        if (duplicate) {
+            return DataError{displayName, duplicate->pointer,
+                             "the key '" + duplicate->key + "' is given twice in one object"};
+        }
+        return doc;
     } catch (const Json::exception& e) {
         return DataError{displayName, "", "not valid JSON: " + TrimLibraryPrefix(e.what())};
     }
@@ -43,7 +49,11 @@ DataResult<Json> JsonFile::Parse(std::string_view text, const std::string& displ
 DataResult<Json> JsonFile::Read(const std::string& filePath, const std::string& displayName) {
     std::error_code ec;
     const std::filesystem::path path(filePath);
-    if (!std::filesystem::exists(path, ec)) return DataError{displayName, "", "file not found"};
+    if (!std::filesystem::exists(path, ec)) {
+        // A loop of links, say, is there but cannot be reached.
+        if (ec) return DataError{displayName, "", "cannot reach the file: " + ec.message()};
+        return DataError{displayName, "", "file not found"};
+    }
     if (!std::filesystem::is_regular_file(path, ec)) {
         return DataError{displayName, "", "not a regular file"};
     }

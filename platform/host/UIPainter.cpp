@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/log/Console.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIGraphic.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIParticles.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
@@ -63,6 +65,8 @@ void UIPainter::Paint(UIDrawList& out) {
             PaintImage(*image, f, out);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(g)) {
             PaintText(*label, f, out);
+        } else if (const auto* particles = dynamic_cast<const UIParticles*>(g)) {
+            PaintParticles(*particles, f, rt->pivot.x * f.width, rt->pivot.y * f.height, out);
         }
     }
 }
@@ -245,6 +249,45 @@ void UIPainter::PaintText(const TextLabel& label, const Frame& f, UIDrawList& ou
             pen += g->advance * scale;
         }
         baseline -= lineHeight;
+    }
+}
+
+void UIPainter::PaintParticles(const UIParticles& particles, const Frame& f, float pivotX,
+                               float pivotY, UIDrawList& out) {
+    const ParticleEffect* fx = particles.Effect();
+    if (!fx || fx->ParticleCount() == 0) return;
+    std::string_view base = "dot";
+    Color tint = Color::White();
+    if (!particles.sprite.empty() && !SpriteNames::Resolve(particles.sprite, base, tint))
+        base = particles.sprite;
+    const SpriteAtlas::Sprite* sp = sprites_.Find(base);
+    if (!sp) {
+        if (reported_.insert(particles.sprite).second) {
+            Console::Error("UI particles '" + particles.Owner().Name() + "': unknown sprite '" +
+                           particles.sprite + "', drawn as squares");
+        }
+        sp = sprites_.Find("white");
+        if (!sp) return;
+    }
+    const Color color = particles.DrawColor() * tint;
+    const bool local = fx->simulationSpace == ParticleEffect::SimulationSpace::Local;
+    const float endFactor = std::isfinite(fx->endSizeFactor) ? fx->endSizeFactor : 1.0f;
+    for (const Particle& p : fx->Particles()) {
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Color c = p.color * color;
+        if (fx->fadeOut) c.a *= 1.0f - t;
+        if (c.a <= 0.0f) continue;
+        const float half = 0.5f * p.size * (1.0f + (endFactor - 1.0f) * t);
+        if (local) {
+            const float x = pivotX + p.position.x * f.unitsX, y = pivotY + p.position.y * f.unitsY;
+            const float hx = half * f.unitsX, hy = half * f.unitsY;
+            Piece(f, x - hx, y - hy, x + hx, y + hy, sp->u0, sp->v0, sp->u1, sp->v1, c,
+                  UIDrawList::Source::Sprite, out);
+        } else {
+            out.AddRect(p.position.x - half, p.position.y - half, p.position.x + half,
+                        p.position.y + half, sp->u0, sp->v0, sp->u1, sp->v1, c,
+                        UIDrawList::Source::Sprite);
+        }
     }
 }
 

@@ -15,6 +15,7 @@ class FontAtlas;
 class SpriteAtlas;
 class TextLabel;
 class UIImage;
+class UIParticles;
 
 /// Turns the UI model of the running engine (canvases, images, text labels, in UISystem's
 /// draw order) into a UIDrawList: images from the sprite atlas (simple, nine-sliced or
@@ -49,6 +50,10 @@ public:
 private:
     void PaintImage(const UIImage& image, const Frame& f, UIDrawList& out);
     void PaintText(const TextLabel& label, const Frame& f, UIDrawList& out);
+    // Each particle a sprite quad around its point (Local effects: canvas units about the
+    // pivot at `pivotX`, `pivotY` local pixels).
+    void PaintParticles(const UIParticles& particles, const Frame& f, float pivotX, float pivotY,
+                        UIDrawList& out);
     // A piece of the frame in local pixels [x0, x1] x [y0, y1] with atlas coordinates.
     void Piece(const Frame& f, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                float v1, const Color& c, UIDrawList::Source src, UIDrawList& out);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
+#include "platform/data/DataError.h"
 #include "platform/data/JsonShape.h"
 
 namespace platform {
@@ -53,7 +55,12 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
     if (auto wrong = CheckJsonShape(text, kMaxDepth, kMaxEvents + 1)) return fail(*wrong);
     json doc;
     try {
-        doc = json::parse(text);
+        std::optional<DuplicateKey> duplicate;
+        doc = ParseJsonOnce(text, duplicate);
+        if (duplicate) {
+            return fail("at " + EscapeControls(duplicate->pointer) + ": the key \"" +
+                        EscapeControls(duplicate->key) + "\" is given twice in one object");
+        }
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const size_t cut = what.find("] ");
@@ -122,23 +129,16 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
 bool PointerScript::LoadFile(const std::string& path, int width, int height, PointerScript& out,
                              std::string& error) {
     out.events_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the input file";
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            error = path + ": file is larger than the limit of " + std::to_string(kMaxFileBytes) +
-                    " bytes";
-            return false;
+    std::string why;
+    if (!RegularFile::Read(path, kMaxFileBytes, text, why)) {
+        if (why == "file not found") {
+            error = path + ": cannot open the input file";
+        } else if (why.starts_with("file is larger")) {
+            error = path + ": " + why;
+        } else {
+            error = path + ": cannot read the input file (" + why + ")";
         }
-    }
-    if (in.bad()) {
-        error = path + ": cannot read the input file";
         return false;
     }
     return Parse(text, path, width, height, out, error);

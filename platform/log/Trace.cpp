@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
 #include "platform/log/Console.h"
 #include "platform/runtime/Engine.h"
 
@@ -73,9 +74,10 @@ void Trace::SetSink(Sink sink) {
 }
 
 bool Trace::OpenFile(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "w");
+    std::string why;
+    FILE* file = RegularFile::OpenForWriting(path, why);
     if (!file) {
-        Console::Error("Trace: cannot open '" + path + "' for writing");
+        Console::Error("Trace: cannot open '" + path + "' for writing (" + why + ")");
         return false;
     }
     SetSink([file](std::string_view line) {

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
+#include "platform/math/ToText.h"
 #include "platform/physics/Body2DBackend.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collider2DBackend.h"
@@ -63,10 +64,6 @@ bool Inside(const Vector3& p) {
     return std::fabs(p.x) <= physics::kMaxCoordinate && std::fabs(p.y) <= physics::kMaxCoordinate;
 }
 
-std::string Text(const Vector2& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
-}
-
 std::string NameOf(const Component& c) {
     return c.Type().shortName + " on '" + c.Owner().Name() + "'";
 }
@@ -107,8 +104,8 @@ void Physics2DWorld::Shutdown() {
 
 void Physics2DWorld::Gravity(const Vector2& value) {
     if (!Finite(value)) {
-        Console::Error("Physics2D: gravity " + Text(value) + " is not finite; kept " +
-                       Text(gravity_));
+        Console::Error("Physics2D: gravity " + ToText(value) + " is not finite; kept " +
+                       ToText(gravity_));
         return;
     }
     gravity_ = value;
@@ -233,13 +230,12 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
     } else if (params.kind == Shape2DKind::Circle) {
         radius = params.radius * std::max(sx, sy) * metersPerUnit_;
         if (!Finite(params.radius) || !(radius >= kMinExtent2D))
-            why = "its radius " + std::to_string(params.radius) +
-                  " is not finite, negative or near zero";
+            why = "its radius " + ToText(params.radius) + " is not finite, negative or near zero";
     } else {
         half.Set(params.size.x * sx * 0.5f * metersPerUnit_,
                  params.size.y * sy * 0.5f * metersPerUnit_);
         if (!Finite(params.size) || !(half.x >= kMinExtent2D) || !(half.y >= kMinExtent2D))
-            why = "its size " + Text(params.size) + " is not finite, negative or near zero";
+            why = "its size " + ToText(params.size) + " is not finite, negative or near zero";
     }
     const float reach = std::max({radius, half.x, half.y}) * unitsPerMeter_;
     if (why.empty() && (!Inside(p) || std::fabs(p.x) + reach > physics::kMaxCoordinate ||
@@ -388,27 +384,27 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
                        " is not allowed; kept the last value");
     };
     if (!Finite(body.velocity)) {
-        refuse("velocity", Text(body.velocity));
+        refuse("velocity", ToText(body.velocity));
         body.velocity = b.velocity;
     }
     if (!Finite(body.angularVelocity)) {
-        refuse("angularVelocity", std::to_string(body.angularVelocity));
+        refuse("angularVelocity", ToText(body.angularVelocity));
         body.angularVelocity = b.angularVelocity;
     }
     if (!(Finite(body.mass) && body.mass > 0)) {
-        refuse("mass", std::to_string(body.mass));
+        refuse("mass", ToText(body.mass));
         body.mass = b.mass > 0 ? b.mass : 1.0f;
     }
     if (!Finite(body.gravityScale)) {
-        refuse("gravityScale", std::to_string(body.gravityScale));
+        refuse("gravityScale", ToText(body.gravityScale));
         body.gravityScale = b.gravityScale;
     }
     if (!(Finite(body.linearDrag) && body.linearDrag >= 0)) {
-        refuse("linearDrag", std::to_string(body.linearDrag));
+        refuse("linearDrag", ToText(body.linearDrag));
         body.linearDrag = b.linearDrag;
     }
     if (!(Finite(body.angularDrag) && body.angularDrag >= 0)) {
-        refuse("angularDrag", std::to_string(body.angularDrag));
+        refuse("angularDrag", ToText(body.angularDrag));
         body.angularDrag = b.angularDrag;
     }
     b2Body& r = *b.body;

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
+#include "platform/math/ToText.h"
 #include "platform/physics/BodyBackend.h"
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/Collider.h"
@@ -37,11 +38,6 @@ bool Finite(const Vector3& v) {
 
 bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-std::string Text(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
 }
 
 std::string NameOf(const Component& c) {
@@ -124,8 +120,8 @@ void PhysicsWorld::Shutdown() {
 
 void PhysicsWorld::Gravity(const Vector3& value) {
     if (!Finite(value)) {
-        Console::Error("Physics: gravity " + Text(value) + " is not finite; kept " +
-                       Text(gravity_));
+        Console::Error("Physics: gravity " + ToText(value) + " is not finite; kept " +
+                       ToText(gravity_));
         return;
     }
     gravity_ = value;
@@ -447,7 +443,7 @@ bool PhysicsWorld::TeleportBody(BodyBackend& b) {
         // Its colliders share the pose and say so themselves: one line per bad object.
         if (b.attached.empty()) {
             Report(b.reported, NameOf(*b.owner),
-                   "its position " + Text(p) + " is not finite or beyond the world limits");
+                   "its position " + ToText(p) + " is not finite or beyond the world limits");
         } else {
             b.reported = true;
         }
@@ -471,23 +467,23 @@ void PhysicsWorld::SyncBody(BodyBackend& b, bool enter) {
         Console::Error(NameOf(body) + ": " + field + " " + value + " is not allowed; kept " + kept);
     };
     if (!Finite(body.velocity)) {
-        refuse("velocity", Text(body.velocity), Text(b.velocity));
+        refuse("velocity", ToText(body.velocity), ToText(b.velocity));
         body.velocity = b.velocity;
     }
     if (!Finite(body.angularVelocity)) {
-        refuse("angularVelocity", Text(body.angularVelocity), Text(b.angularVelocity));
+        refuse("angularVelocity", ToText(body.angularVelocity), ToText(b.angularVelocity));
         body.angularVelocity = b.angularVelocity;
     }
     if (!(std::isfinite(body.mass) && body.mass > 0)) {
-        refuse("mass", std::to_string(body.mass), std::to_string(b.mass));
+        refuse("mass", ToText(body.mass), ToText(b.mass));
         body.mass = b.mass;
     }
     if (!(std::isfinite(body.drag) && body.drag >= 0)) {
-        refuse("drag", std::to_string(body.drag), std::to_string(b.drag));
+        refuse("drag", ToText(body.drag), ToText(b.drag));
         body.drag = b.drag;
     }
     if (!(std::isfinite(body.angularDrag) && body.angularDrag >= 0)) {
-        refuse("angularDrag", std::to_string(body.angularDrag), std::to_string(b.angularDrag));
+        refuse("angularDrag", ToText(body.angularDrag), ToText(b.angularDrag));
         body.angularDrag = b.angularDrag;
     }
     const bool kinematicChanged = body.isKinematic != b.isKinematic;
@@ -607,15 +603,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            int32_t layerMask, RaycastHit& hit) {
     hit = RaycastHit{};
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
-        Console::Error("Physics.Raycast: origin " + Text(origin) + ", direction " +
-                       Text(direction) + " or distance " + std::to_string(maxDistance) +
+        Console::Error("Physics.Raycast: origin " + ToText(origin) + ", direction " +
+                       ToText(direction) + " or distance " + ToText(maxDistance) +
                        " is not finite; nothing cast");
         return false;
     }
     const float length = direction.Magnitude();
     if (!(length > 1e-6f) || !(maxDistance >= physics::kMinRayLength)) {
-        Console::Error("Physics.Raycast: a ray of direction " + Text(direction) + " and length " +
-                       std::to_string(maxDistance) + " is too short; nothing cast");
+        Console::Error("Physics.Raycast: a ray of direction " + ToText(direction) + " and length " +
+                       ToText(maxDistance) + " is too short; nothing cast");
         return false;
     }
     const float maxT = std::min(maxDistance, physics::kMaxRayLength);
@@ -649,8 +645,8 @@ bool PushInto(void* self, ColliderBackend& c) {
 
 bool BadSphere(const Vector3& center, float radius) {
     if (Finite(center) && std::isfinite(radius)) return false;
-    Console::Error("Physics.OverlapSphere: centre " + Text(center) + " or radius " +
-                   std::to_string(radius) + " is not finite; nothing found");
+    Console::Error("Physics.OverlapSphere: centre " + ToText(center) + " or radius " +
+                   ToText(radius) + " is not finite; nothing found");
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/math/ToText.h"
 #include "platform/physics/MeshShapeData.h"
 #include "platform/physics/PhysicsLimits.h"
 
@@ -14,11 +15,6 @@ bool Finite(const Vector3& v) {
 }
 bool Finite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-std::string Text(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
 }
 
 }  // namespace
@@ -60,8 +56,8 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
     const Quaternion rotation = transform.Rotation();
     const Vector3 scale = transform.LossyScale();
     if (!Finite(position) || !Finite(rotation) || !Finite(scale)) {
-        error = "its transform is not finite (position " + Text(position) + ", scale " +
-                Text(scale) + ")";
+        error = "its transform is not finite (position " + ToText(position) + ", scale " +
+                ToText(scale) + ")";
         return false;
     }
     const btVector3 s(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
@@ -69,7 +65,7 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
     out.kind = params.kind;
     out.pose.setRotation(ToBt(rotation));
     if (!Finite(params.center)) {
-        error = "its center " + Text(params.center) + " is not finite";
+        error = "its center " + ToText(params.center) + " is not finite";
         return false;
     }
     out.pose.setOrigin(ToBt(transform.TransformPoint(params.center)));
@@ -78,13 +74,13 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
         case ShapeKind::Box: {
             const Vector3& size = params.size;
             if (!Finite(size) || size.x < 0 || size.y < 0 || size.z < 0) {
-                error = "its size " + Text(size) + " is negative or not finite";
+                error = "its size " + ToText(size) + " is negative or not finite";
                 return false;
             }
             out.halfExtents = ToBt(size) * s * 0.5f;
             if (out.halfExtents.x() < kMinExtent || out.halfExtents.y() < kMinExtent ||
                 out.halfExtents.z() < kMinExtent) {
-                error = "its size " + Text(size) + " at scale " + Text(scale) +
+                error = "its size " + ToText(size) + " at scale " + ToText(scale) +
                         " has a zero or near-zero extent";
                 return false;
             }
@@ -92,13 +88,12 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
         }
         case ShapeKind::Sphere: {
             if (!std::isfinite(params.radius) || params.radius < 0) {
-                error =
-                    "its radius " + std::to_string(params.radius) + " is negative or not finite";
+                error = "its radius " + ToText(params.radius) + " is negative or not finite";
                 return false;
             }
             out.radius = params.radius * s[s.maxAxis()];
             if (out.radius < kMinExtent) {
-                error = "its radius " + std::to_string(params.radius) + " at scale " + Text(scale) +
+                error = "its radius " + ToText(params.radius) + " at scale " + ToText(scale) +
                         " is zero or near zero";
                 return false;
             }
@@ -106,14 +101,14 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
         }
         case ShapeKind::Capsule: {
             if (params.direction < 0 || params.direction > 2) {
-                error = "its direction " + std::to_string(params.direction) +
-                        " is not an axis (0 x, 1 y, 2 z)";
+                error =
+                    "its direction " + std::to_string(params.direction) + " is not an axis (0 x, 1 y, 2 z)";
                 return false;
             }
             if (!std::isfinite(params.radius) || params.radius < 0 ||
                 !std::isfinite(params.height) || params.height < 0) {
-                error = "its radius " + std::to_string(params.radius) + " or height " +
-                        std::to_string(params.height) + " is negative or not finite";
+                error = "its radius " + ToText(params.radius) + " or height " +
+                        ToText(params.height) + " is negative or not finite";
                 return false;
             }
             const int a = params.direction;
@@ -122,7 +117,7 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
             out.radius = params.radius * cross;
             out.halfHeight = std::max(btScalar(0), params.height * s[a] * 0.5f - out.radius);
             if (out.radius < kMinExtent) {
-                error = "its radius " + std::to_string(params.radius) + " at scale " + Text(scale) +
+                error = "its radius " + ToText(params.radius) + " at scale " + ToText(scale) +
                         " is zero or near zero";
                 return false;
             }
@@ -138,7 +133,7 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
                 return false;
             }
             if (s.x() < kMinExtent || s.y() < kMinExtent || s.z() < kMinExtent) {
-                error = "its scale " + Text(scale) + " is zero or near zero";
+                error = "its scale " + ToText(scale) + " is zero or near zero";
                 return false;
             }
             out.pose.setOrigin(ToBt(position));

@@ -245,7 +245,7 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
     const auto& effects = scene.ParticleEffects();
     for (uint32_t i = 0; i < effects.size(); ++i) {
         const ParticleEffect* fx = effects[i];
-        if (fx->ParticleCount() == 0) continue;
+        if (fx->ParticleCount() == 0 || fx->DrawnByUI()) continue;
         const Material* mat = fx->material.Get();
         if (!mat) mat = particleMaterial_.get();
         Item item;
@@ -266,11 +266,14 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
         while (j < effectItems_.size() && effectItems_[j].key1 == effectItems_[i].key1) {
             const ParticleEffect* fx = effects[effectItems_[j].index];
             const float endFactor = std::isfinite(fx->endSizeFactor) ? fx->endSizeFactor : 1.0f;
+            const bool local = fx->simulationSpace == ParticleEffect::SimulationSpace::Local;
+            const Matrix4x4& toWorld = fx->GetTransform().LocalToWorld();
             for (const Particle& p : fx->Particles()) {
                 const float t = Math::Clamp01(p.age / p.lifetime);
                 Color c = p.color;
                 if (fx->fadeOut) c.a *= 1.0f - t;
-                out.particles.push_back({p.position, p.size * (1.0f + (endFactor - 1.0f) * t), c});
+                const Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+                out.particles.push_back({at, p.size * (1.0f + (endFactor - 1.0f) * t), c});
             }
             ++j;
         }

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-/// One live particle of a ParticleEffect, in world space.
+/// One live particle of a ParticleEffect, in world space (or the object's frame for a
+/// Local effect).
 struct Particle {
     /// World position.
     Vector3 position;

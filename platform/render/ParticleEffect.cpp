@@ -78,8 +78,13 @@ void ParticleEffect::EmitOne() {
     const Vector3 dirLocal(sinTheta * std::cos(spin), cosTheta, sinTheta * std::sin(spin));
     const Vector3 offsetLocal(std::cos(spin) * radius, 0.0f, std::sin(spin) * radius);
     Particle p;
-    p.position = t.Position() + rot * offsetLocal;
-    p.velocity = rot * dirLocal * Finite(startSpeed, 0.0f);
+    if (simulationSpace == SimulationSpace::Local) {
+        p.position = offsetLocal;
+        p.velocity = dirLocal * Finite(startSpeed, 0.0f);
+    } else {
+        p.position = t.Position() + rot * offsetLocal;
+        p.velocity = rot * dirLocal * Finite(startSpeed, 0.0f);
+    }
     p.color = startColor;
     p.size = Math::Max(0.0f, Finite(startSize, 0.0f));
     p.lifetime = Math::Max(1e-3f, Finite(startLifetime, 1.0f));
@@ -163,6 +168,7 @@ void ParticleEffect::Reflect(Reflector<ParticleEffect>& r) {
         .Field("shapeRadius", &ParticleEffect::shapeRadius)
         .Field("maxParticles", &ParticleEffect::maxParticles)
         .Field("fadeOut", &ParticleEffect::fadeOut)
+        .Field("simulationSpace", &ParticleEffect::simulationSpace)
         .Field("material", &ParticleEffect::material)
         .Method("Play", &ParticleEffect::Play)
         .Method("Stop", &ParticleEffect::Stop)
@@ -178,3 +184,6 @@ void ParticleBurst::Reflect(Reflector<ParticleBurst>& r) {
 
 PLATFORM_REGISTER_TYPE(platform::ParticleEffect)
 PLATFORM_REGISTER_TYPE(platform::ParticleBurst)
+PLATFORM_REGISTER_ENUM(platform::ParticleEffect::SimulationSpace,
+                       {"World", platform::ParticleEffect::SimulationSpace::World},
+                       {"Local", platform::ParticleEffect::SimulationSpace::Local})

@@ -22,6 +22,11 @@ namespace platform {
 class ParticleEffect final : public Component {
     PLATFORM_OBJECT(ParticleEffect, Component)
 
+    /// Where particles live: World moves them in world space; Local keeps them in the
+    /// object's own frame (positions relative to it, gravity along its -y), so they follow
+    /// the object; a UI element's local units are canvas units.
+    enum class SimulationSpace : int32_t { World, Local };
+
     /// Seconds of one emission cycle (> 0).
     float duration = 1.0f;
     /// Start a new cycle when one ends; otherwise stop emitting.
@@ -52,6 +57,8 @@ class ParticleEffect final : public Component {
     int maxParticles = 200;
     /// Fade each particle's alpha to zero over its life.
     bool fadeOut = true;
+    /// World or the object's own frame (see SimulationSpace).
+    SimulationSpace simulationSpace = SimulationSpace::World;
     /// Material the particles are drawn with ("Particles" shader); none: a default one.
     Ref<Material> material;
 
@@ -77,6 +84,12 @@ class ParticleEffect final : public Component {
     /// Sets the start colour; live particles keep theirs.
     void StartColor(const Color& value) { startColor = value; }
 
+    /// True while a UI graphic (UIParticles) draws this effect in its canvas; the 3D pass
+    /// then leaves it out.
+    bool DrawnByUI() const { return drawnByUI_; }
+    /// Set by the UI graphic that draws the effect, on its enable and disable.
+    void DrawnByUI(bool value) { drawnByUI_ = value; }
+
     /// Advances the simulation by `seconds` (the engine calls it every frame).
     void Simulate(float seconds);
 
@@ -95,6 +108,7 @@ private:
     float cycleTime_ = 0.0f;
     float emitCarry_ = 0.0f;
     bool playing_ = false;
+    bool drawnByUI_ = false;
     uint32_t rng_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/data/AssetCache.h"
 #include "platform/log/Console.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view kBuiltinPrefix = "builtin:";
 constexpr int kMaxImageSide = 8192;
+// Largest image file read; a PNG of the largest side compresses far below this.
+constexpr size_t kMaxImageFileBytes = 64u << 20;
 
 std::string Describe(const Texture& t) {
     if (!t.AssetPath().empty()) return "Texture '" + t.AssetPath() + "'";
@@ -53,9 +56,25 @@ bool Texture::Load() {
             file = (std::filesystem::path(engine->System<AssetCache>().Root()) / source).string();
         }
     }
+    std::string bytes;
+    std::string why;
+    if (!RegularFile::Read(file, kMaxImageFileBytes, bytes, why)) {
+        Console::Error(Describe(*this) + ": cannot read image '" + file + "': " + why);
+        return false;
+    }
+    const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = int(bytes.size());
+    // The header's size decides what decoding allocates: check it before decoding.
+    if (stbi_info_from_memory(encoded, length, &w, &h, &channels) &&
+        (w > kMaxImageSide || h > kMaxImageSide)) {
+        Console::Error(Describe(*this) + ": image '" + file + "' declares " + std::to_string(w) +
+                       "x" + std::to_string(h) + " pixels, more than the limit of " +
+                       std::to_string(kMaxImageSide) + " per side");
+        return false;
+    }
     // Images are stored top row first; textures bottom row first.
     stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
     if (!data) {
         Console::Error(Describe(*this) + ": cannot read image '" + file +
                        "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));

@@ -1,11 +1,13 @@
 #include "platform/storage/DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -56,17 +58,61 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return SyncFolder(parent, error);
 }
 
+DurableFile::StepHook stepHook = nullptr;
+
+void Step(DurableFile::ReplaceStep step) {
+    if (stepHook != nullptr) stepHook(step);
+}
+
+// Written in pieces so a test can stop the writer between two of them.
 bool WriteAll(int fd, std::string_view bytes) {
+    constexpr size_t kChunk = 4096;
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd, p, left < kChunk ? left : kChunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         p += n;
         left -= size_t(n);
+        if (left > 0) Step(DurableFile::ReplaceStep::Writing);
+    }
+    return true;
+}
+
+// The file a save replaces: `path` itself, or where its symbolic link leads, so the link
+// stays a link and its target gets the new content.
+bool ResolveTarget(const std::string& path, std::string& target, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        // A missing folder (or a file in its place) is for MakeFolders to create or report.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            error = "cannot reach '" + path + "': " + ErrnoText(errno);
+            return false;
+        }
+        target = path;
+        return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            error = "'" + path + "' is a symbolic link that leads nowhere: " + ErrnoText(errno);
+            return false;
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &st) != 0) {
+            error = "cannot reach '" + target + "': " + ErrnoText(errno);
+            return false;
+        }
+    } else {
+        target = path;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "'" + target + "' is not a regular file";
+        return false;
     }
     return true;
 }
@@ -116,7 +162,9 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
 DurableFile::ReadStatus DurableFile::Read(const std::string& path, size_t maxBytes,
                                           std::string& out, std::string& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO put where the file should be is refused instead of waiting
+    // for a writer forever; it changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = ErrnoText(errno);
@@ -159,34 +207,66 @@ DurableFile::ReadStatus DurableFile::Read(const std::string& path, size_t maxByt
     return ReadStatus::Ok;
 }
 
+void DurableFile::SetStepHook(StepHook hook) {
+    stepHook = hook;
+}
+
 bool DurableFile::Replace(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string folder = FolderOf(path);
+    std::string target;
+    if (!ResolveTarget(path, target, error)) return false;
+    const std::string folder = FolderOf(target);
     if (!MakeFolders(folder, error)) return false;
 
-    // One fixed temp name: a crash leaves at most one stray file, reused by the next write.
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name created exclusively: a file or link planted at a predictable temp name is
+    // never written through.
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create '" + temp + "': " + ErrnoText(errno);
+        error = "cannot create a temporary file next to '" + target + "': " + ErrnoText(errno);
         return false;
     }
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = "cannot write '" + temp + "': " + ErrnoText(errno);
+    const auto fail = [&](const char* what, int err) {
+        error = std::string(what) + " '" + temp + "': " + ErrnoText(err);
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
-    }
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("cannot set the mode of", errno);
+    Step(ReplaceStep::Created);
+    if (!WriteAll(fd, bytes)) return fail("cannot write", errno);
+    if (::fsync(fd) != 0) return fail("cannot sync", errno);
+    Step(ReplaceStep::Synced);
     if (::close(fd) != 0) {
         error = "cannot write '" + temp + "': " + ErrnoText(errno);
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot rename '" + temp + "' to '" + path + "': " + ErrnoText(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "cannot rename '" + temp + "' to '" + target + "': " + ErrnoText(errno);
         ::unlink(temp.c_str());
         return false;
     }
+    Step(ReplaceStep::Renamed);
     return SyncFolder(folder, error);
+}
+
+void DurableFile::RemoveStrayTemps(const std::string& path) {
+    std::string target;
+    std::string error;
+    if (!ResolveTarget(path, target, error)) return;
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.find_last_of('/');
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        // Only our own pattern: the prefix plus mkstemp's six characters.
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 std::string DurableFile::MoveAside(const std::string& path, std::string_view tag,

@@ -17,6 +17,7 @@ bool KeyValueStore::Open(std::string path) {
         DurableFile::Read(path, StoreFormat::kMaxFileBytes, text, error);
     switch (status) {
         case DurableFile::ReadStatus::Missing:
+            DurableFile::RemoveStrayTemps(path);
             path_ = std::move(path);
             return true;
         case DurableFile::ReadStatus::Failed:
@@ -26,6 +27,7 @@ bool KeyValueStore::Open(std::string path) {
             return false;
         case DurableFile::ReadStatus::Ok:
             if (StoreFormat::Parse(text, values_, error)) {
+                DurableFile::RemoveStrayTemps(path);
                 path_ = std::move(path);
                 return true;
             }

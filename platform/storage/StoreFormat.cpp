@@ -56,6 +56,9 @@ public:
     bool key(json::string_t& k) {
         std::string why;
         if (!StoreFormat::CheckKey(k, why)) return Fail(why);
+        if (out_.find(k) != out_.end()) {
+            return Fail("the key " + StoreFormat::Quote(k) + " is given twice");
+        }
         key_ = k;
         return true;
     }

@@ -13,7 +13,8 @@ struct ProcessResult {
     std::string err;
 };
 
-/// Runs the built crewrun with `args` in the source folder and waits for it.
+/// Runs the built crewrun with `args` in the source folder and waits for it (at most two
+/// minutes: then it is killed and the exit code is -1).
 ProcessResult RunCrewrun(const std::vector<std::string>& args);
 
 /// Path of a file under tests/data.

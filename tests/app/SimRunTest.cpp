@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -141,6 +142,8 @@ TEST(SimRun, FindsASceneByNameUnderTheAssetRoot) {
 
 TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
     TempFolder dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -154,7 +157,13 @@ TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
         {{"--scene", TestData("sim_probe.json"), "--input", dir.File("missing.json")},
          dir.File("missing.json") + ": cannot open the input file"},
         {{"--scene", TestData("sim_probe.json"), "--trace", dir.File("no/such/folder/t.jsonl")},
-         "Trace: cannot open '" + dir.File("no/such/folder/t.jsonl") + "' for writing"},
+         "Trace: cannot open '" + dir.File("no/such/folder/t.jsonl") +
+             "' for writing (No such file or directory)"},
+        // FIFOs are refused at once instead of waiting for their other end.
+        {{"--scene", TestData("sim_probe.json"), "--input", fifo},
+         fifo + ": cannot read the input file (not a regular file)"},
+        {{"--scene", TestData("sim_probe.json"), "--trace", fifo},
+         "Trace: cannot open '" + fifo + "' for writing (not a regular file)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);
@@ -173,6 +182,18 @@ TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
     const auto records = ReadTrace(dir.File("t.jsonl"));
     for (const json& rec : OfKind(records, "scene"))
         EXPECT_EQ(rec["phase"], "requested");
+}
+
+TEST(SimRun, AFifoAsTheStoreIsRefusedAndTheRunGoesOnInMemory) {
+    TempFolder dir;
+    const std::string fifo = dir.File("store");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto r = RunCrewrun(
+        {"sim", "--scene", TestData("sim_probe.json"), "--frames", "2", "--store", fifo});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Store: cannot read '" + fifo + "' (it is not a regular file)"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(SimRun, ADamagedStoreIsReportedButTheRunGoesOn) {

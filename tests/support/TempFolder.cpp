@@ -9,8 +9,9 @@
 
 namespace platform::testing {
 
-TempFolder::TempFolder() {
-    std::string base = ::testing::TempDir();
+TempFolder::TempFolder() : TempFolder(::testing::TempDir()) {}
+
+TempFolder::TempFolder(std::string base) {
     if (base.empty() || base.back() != '/') base += '/';
     std::string pattern = base + "crew-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;

@@ -8,6 +8,8 @@ namespace platform::testing {
 class TempFolder {
 public:
     TempFolder();
+    /// A fresh folder under `base` instead (for example memory-backed "/dev/shm").
+    explicit TempFolder(std::string base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -2,6 +2,12 @@
 
 #include <cstdint>
 
+#include "ui/kui/LevelComplete.h"
+
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the coins counter.
@@ -10,6 +16,9 @@ class Coins {
 public:
     /// Frame variant of the counter.
     enum class COLOR_CONTAINER : int32_t { BLUE = 0, GREEN = 1, GREY = 2, PINK = 3 };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    Coins(LevelComplete::COINS coins, COLOR_CONTAINER colorContainer, platform::Transform& parent);
 };
 
 }  // namespace KUI

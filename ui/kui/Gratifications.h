@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the praise messages.
@@ -17,6 +21,10 @@ public:
     };
     /// Whether particles play with each message.
     enum class PARTICLES_GRATIFICATIONS : int32_t { YES = 0, NO = 1 };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    Gratifications(COLOR_GRATIFICATIONS color, PARTICLES_GRATIFICATIONS particles,
+                   platform::Transform& parent);
 };
 
 }  // namespace KUI

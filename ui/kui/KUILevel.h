@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the level label.
@@ -18,6 +22,9 @@ public:
         GREY = 5,
         PURPLE = 6
     };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    KUILevel(COLOR_LEVEL colorLevel, platform::Transform& parent);
 };
 
 }  // namespace KUI

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the level-complete screen, which always exists.
@@ -14,6 +18,9 @@ public:
     enum class COINS : int32_t { YES = 0, NO = 1 };
     /// Whether the screen shows stars.
     enum class STARS : int32_t { YES = 0, NO = 1 };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    LevelComplete(COLOR color, COINS coins, STARS stars, platform::Transform& parent);
 };
 
 }  // namespace KUI

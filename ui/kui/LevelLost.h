@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the level-lost screen.
@@ -17,6 +21,9 @@ public:
         GRAY = 4,
         TRANSPARENT = 5
     };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    LevelLost(COLOR color, platform::Transform& parent);
 };
 
 }  // namespace KUI

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the progress bar.
@@ -16,6 +20,10 @@ public:
     enum class COLOR_BAR : int32_t { BLUE = 0, GREEN = 1, GREY = 2, PINK = 3 };
     /// Container of the dotted bar.
     enum class COLOR_DOTTED : int32_t { BLUE = 0, GREY = 1, PINK = 2, PURPLE = 3 };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    Progressbar(TYPE type, COLOR_BAR colorBar, COLOR_BASE colorBase, COLOR_DOTTED colorDotted,
+                platform::Transform& parent);
 };
 
 }  // namespace KUI

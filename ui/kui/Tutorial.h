@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Transform;
+}
+
 namespace KUI {
 
 /// Creator of the tutorial hint.
@@ -18,6 +22,9 @@ public:
         HOLD_RELEASE = 5,
         SWIPE = 6
     };
+
+    /// Creates the screen under `parent` (or nothing, as its settings say).
+    Tutorial(TYPE type, platform::Transform& parent);
 };
 
 }  // namespace KUI

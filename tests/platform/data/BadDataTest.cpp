@@ -92,8 +92,8 @@ std::vector<BadCase> Cases() {
         {"SceneMissing", {}, "scenes/Nope.json: file not found", "Nope"},
         {"UnknownObjectKey",
          {{kBad, AfterEarly(R"({"nmae": "X"})")}},
-         "scenes/Bad.json: /objects/1/nmae: unknown key 'nmae' (expected id, name, tag, layer, "
-         "active, transform, components, children)"},
+         "scenes/Bad.json: /objects/1/nmae: unknown key 'nmae' (did you mean 'name'? expected id, "
+         "name, tag, layer, active, transform, components, children)"},
         {"UnknownComponentType",
          {{kBad, AfterEarly(R"({"components": [{"type": "Nope"}]})")}},
          "scenes/Bad.json: /objects/1/components/0/type: unknown component type 'Nope'"},
@@ -108,7 +108,8 @@ std::vector<BadCase> Cases() {
         {"UnknownField",
          {{kBad,
            AfterEarly(R"({"components": [{"type": "datatest::Marker", "fields": {"nope": 1}}]})")}},
-         kField + "nope: datatest::Marker has no field 'nope' (fields: enabled, note, mover)"},
+         kField + "nope: datatest::Marker has no field 'nope' (did you mean 'note'? fields: "
+                  "enabled, note, mover)"},
         {"FloatGivenString",
          {{kBad, MoverField("speed", R"("fast")")}},
          kField + "speed: expected a number, got the string \"fast\""},
@@ -121,6 +122,21 @@ std::vector<BadCase> Cases() {
         {"IntOutOfRangeOfItsField",
          {{kBad, MoverField("small", "300")}},
          kField + "small: the number 300 is out of range for this field"},
+        {"FloatOutOfRange",
+         {{kBad, MoverField("speed", "1e39")}},
+         kField + "speed: the number 1e+39 is out of range for a float"},
+        {"RepeatedKey",
+         {{kBad, AfterEarly(R"({"id": "me", "components": [{"type": "datatest::Mover", )"
+                            R"("fields": {"speed": 1, "count": 2, "speed": 3}}]})")}},
+         kField + "speed: the key 'speed' is given twice in one object"},
+        // Control characters from the data are escaped: the error stays one line and cannot
+        // forge another.
+        {"ControlCharactersInAKey",
+         {{kBad,
+           AfterEarly(
+               R"({"components": [{"type": "datatest::Marker", "fields": {"a\nerror: b\r\f": 1}}]})")}},
+         kField + "a\\nerror: b\\r\\u000c: datatest::Marker has no field 'a\\nerror: b\\r\\u000c' "
+                  "(fields: enabled, note, mover)"},
         {"UnknownEnumName",
          {{kBad, MoverField("mode", R"("MEDIUM")")}},
          kField + "mode: unknown value \"MEDIUM\" of datatest::Mode (expected NONE, FAST, SLOW)"},
@@ -143,7 +159,8 @@ std::vector<BadCase> Cases() {
          kField + "numbers/1: expected an integer, got the string \"2\""},
         {"StructUnknownField",
          {{kBad, MoverField("point", R"({"at": [0, 0, 0], "wiat": 1})")}},
-         kField + "point/wiat: datatest::Waypoint has no field 'wiat' (fields: at, wait)"},
+         kField + "point/wiat: datatest::Waypoint has no field 'wiat' (did you mean 'wait'? "
+                  "fields: at, wait)"},
         {"ReferenceNotText",
          {{kBad, MoverField("target", "5")}},
          kField +

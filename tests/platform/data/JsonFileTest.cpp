@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "platform/data/JsonFile.h"
@@ -64,6 +67,18 @@ TEST(JsonFileTest, ReadNamesTheFileAsDisplayed) {
     auto dir = JsonFile::Read("/tmp", "scenes/Dir.json");
     ASSERT_FALSE(dir);
     EXPECT_EQ(dir.Error().Message(), "scenes/Dir.json: not a regular file");
+
+    // A loop of links is there but cannot be reached: not "file not found".
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("json-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(folder / "b.json", folder / "a.json");
+    std::filesystem::create_symlink(folder / "a.json", folder / "b.json");
+    auto loop = JsonFile::Read((folder / "a.json").string(), "scenes/Loop.json");
+    std::filesystem::remove_all(folder);
+    ASSERT_FALSE(loop);
+    EXPECT_EQ(loop.Error().Message().rfind("scenes/Loop.json: cannot reach the file: ", 0), 0u)
+        << loop.Error().Message();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/host/UIPainter.h"
 #include "platform/render/FontAtlas.h"
@@ -25,11 +26,13 @@ struct Box {
 
 Box Bounds(const UIDrawList& d, size_t firstVertex = 0, size_t endVertex = SIZE_MAX) {
     Box b;
-    for (size_t i = firstVertex; i < std::min(endVertex, d.vertices.size()); ++i) {
-        b.x0 = std::min(b.x0, d.vertices[i].x);
-        b.y0 = std::min(b.y0, d.vertices[i].y);
-        b.x1 = std::max(b.x1, d.vertices[i].x);
-        b.y1 = std::max(b.y1, d.vertices[i].y);
+    const size_t end = std::min(endVertex, d.vertices.size());
+    const size_t first = std::min(firstVertex, end);
+    for (const UIDrawList::Vertex& v : std::span(d.vertices).subspan(first, end - first)) {
+        b.x0 = std::min(b.x0, v.x);
+        b.y0 = std::min(b.y0, v.y);
+        b.x1 = std::max(b.x1, v.x);
+        b.y1 = std::max(b.y1, v.y);
     }
     return b;
 }

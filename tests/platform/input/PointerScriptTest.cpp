@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -149,6 +152,11 @@ TEST(PointerScript, BadEntriesGiveOneErrorWithTheirIndex) {
          "script.json: nesting is deeper than the limit of 4 levels"},
         {R"([{"t": 0, "pointer": [[[[1]]]], "x": 1, "y": 1}])",
          "script.json: nesting is deeper than the limit of 4 levels"},
+        {"[" + ok + R"(, {"t": 1, "pointer": "up", "x": 1, "y": 1, "x": 2}])",
+         "script.json: at /1/x: the key \"x\" is given twice in one object"},
+        {R"([{"t": 0, "pointer": "down\nerror: forged", "x": 1, "y": 1}])",
+         "script.json: entry 0: \"pointer\" must be \"down\", \"move\" or \"up\" (got "
+         "\"down\\nerror: forged\")"},
         // Brackets inside strings are text, not nesting.
         {R"([{"t": 0, "pointer": "\"[[[[[{{{{", "x": 1, "y": 1}])",
          "script.json: entry 0: \"pointer\" must be \"down\", \"move\" or \"up\" (got "
@@ -190,6 +198,29 @@ TEST(PointerScript, SizeLimitsAreEnforced) {
     EXPECT_EQ(script.Events()[0].action, PointerAction::Down);
     EXPECT_EQ(script.Events()[0].position, Vector2(10, 100));
     EXPECT_EQ(script.Duration(), 0.25);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerScript, AFifoIsRefusedWithoutWaitingForAWriter) {
+    platform::testing::TempFolder dir;
+    const std::string fifo = dir.File("input.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        platform::PointerScript script;
+        std::string error;
+        const bool loaded = platform::PointerScript::LoadFile(fifo, 540, 960, script, error);
+        _exit(!loaded && error == fifo + ": cannot read the input file (not a regular file)" ? 0
+                                                                                             : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(TriggerTest, EntriesOfOneStepAreOrderedByColliderIds) {
     BoxCollider& pool = Pool();
     std::vector<CapsuleCollider*> walkers;
     for (int i = 0; i < 4; ++i)
-        walkers.push_back(&Walker("W" + std::to_string(i), {-5, 0, float(i)}));
+        walkers.push_back(&Walker(std::string("W").append(std::to_string(i)), {-5, 0, float(i)}));
     Steps(world_, 1);
     for (int i = 0; i < 4; ++i)
         walkers[size_t(i)]->GetTransform().Position({0, 0, -0.6f + 0.4f * float(i)});

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/testing/World.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -153,6 +158,63 @@ TEST(Texture, BuiltinsAndBadInput) {
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "cannot read image '/nonexistent/file.png'"));
     EXPECT_FALSE(blob.SetPixels(2, 2, std::vector<uint8_t>(15)));
     EXPECT_EQ(blob.Width(), 64) << "a rejected SetPixels keeps the old image";
+}
+
+}  // namespace
+
+namespace {
+
+// A 2x2 grey PNG whose header claims `side` x `side` pixels (stb checks no chunk checksums);
+// one channel keeps 20000x20000 under stb's own limit, so only ours stops it.
+std::string PngClaiming(uint32_t side) {
+    const uint8_t pixels[4] = {0, 80, 160, 240};
+    std::string bytes;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), size_t(size));
+        },
+        &bytes, 2, 2, 1, pixels, 2);
+    if (side != 2) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[size_t(16 + i)] = char((side >> (24 - 8 * i)) & 0xff);
+            bytes[size_t(20 + i)] = char((side >> (24 - 8 * i)) & 0xff);
+        }
+    }
+    return bytes;
+}
+
+TEST(Texture, ImageFilesAreCheckedBeforeTheyAreDecoded) {
+    platform::testing::TempFolder dir;
+    platform::testing::World world;
+    Texture small(dir.Write("small.png", PngClaiming(2)));
+    EXPECT_EQ(small.Width(), 2);
+    EXPECT_TRUE(world.Log().Lines().empty());
+
+    const std::string huge = dir.Write("huge.png", PngClaiming(20000));
+    Texture big(huge);
+    EXPECT_EQ(big.Width(), 0);
+    ASSERT_EQ(world.Log().Count(LogLevel::Error), 1u);
+    EXPECT_EQ(world.Log().Lines()[0].text, "Texture: image '" + huge +
+                                               "' declares 20000x20000 pixels, more than the "
+                                               "limit of 8192 per side");
+
+    // A FIFO as the source is refused without waiting for a writer (the child would hang).
+    const std::string fifo = dir.File("fifo.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        world.Log().Clear();
+        Texture t(fifo);
+        _exit(world.Log().Contains(LogLevel::Error,
+                                   "cannot read image '" + fifo + "': not a regular file")
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace

@@ -200,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"HugeUnsigned", "{\"coins\": 18446744073709551615}", "outside the 32-bit"},
         CorruptCase{"LongKey", "{\"" + std::string(300, 'k') + "\": 1}",
                     "is 300 bytes, longer than the limit of 256"},
+        CorruptCase{"RepeatedKey", "{\"coins\": 1, \"gems\": 2, \"coins\": 3}",
+                    "the key \"coins\" is given twice"},
         CorruptCase{"TooLarge", "{\"a\":1}" + std::string(StoreFormat::kMaxFileBytes, ' '),
                     "larger than the limit of 1048576"}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });

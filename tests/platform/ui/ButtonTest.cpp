@@ -314,8 +314,9 @@ TEST(UIRoutingAllocationTest, RoutingAndLayoutAllocateNothingPerFrame) {
     platform::Canvas& canvas = MakeCanvas(world, "canvas");
     int clicks = 0;
     for (int i = 0; i < 8; ++i) {
-        platform::UIButton& b = MakeButton(world, "b" + std::to_string(i), canvas.Owner(),
-                                           {0.0f, -400.0f + 100.0f * float(i)}, {300, 80});
+        platform::UIButton& b =
+            MakeButton(world, std::string("b").append(std::to_string(i)), canvas.Owner(),
+                       {0.0f, -400.0f + 100.0f * float(i)}, {300, 80});
         b.onClick.AddListener(platform::Callback<>::Bind(&b, [&clicks] { ++clicks; }));
         auto& label =
             MakeElement(world, "t", b.Owner(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}});

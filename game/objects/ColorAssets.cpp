@@ -1,0 +1,20 @@
+#include "game/objects/ColorPalette.h"
+#include "game/objects/ColorSettings.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace Korvane {
+
+void ColorSettings::Reflect(platform::Reflector<ColorSettings>& r) {
+    r.Field("colors", &ColorSettings::colors);
+}
+
+void ColorPalette::Reflect(platform::Reflector<ColorPalette>& r) {
+    r.Field("colors", &ColorPalette::colors)
+        .Field("forceColor", &ColorPalette::forceColor)
+        .Field("forcedColor", &ColorPalette::forcedColor);
+}
+
+}  // namespace Korvane
+
+PLATFORM_REGISTER_TYPE(Korvane::ColorSettings)
+PLATFORM_REGISTER_TYPE(Korvane::ColorPalette)

@@ -1,0 +1,94 @@
+#include "services/VibrationManager.h"
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Console.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/storage/Store.h"
+#include "services/PrintMachineHandler.h"
+#include "services/VibrationEvents.h"
+#include "ui/kui/KUIActions.h"
+
+namespace {
+
+using platform::Haptics;
+
+void Impact(Haptics::HapticTypes type) {
+    Haptics::Haptic(type, false, false, nullptr, -1);
+}
+
+void Trace(const char* message) {
+    PrintMachineHandler::Print(message, PrintMachineHandler::TYPE::DEBUG,
+                               PrintMachineHandler::COLOR::YELLOW);
+}
+
+}  // namespace
+
+void VibrationManager::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    VibrationEvents::OnLoopStart.Subscribe(this, &VibrationManager::LoopStart);
+    VibrationEvents::OnLoopStop.Subscribe(this, &VibrationManager::LoopStop);
+    VibrationEvents::OnMedium.Subscribe(this, &VibrationManager::Medium);
+    VibrationEvents::OnHeavy.Subscribe(this, &VibrationManager::Heavy);
+    VibrationEvents::OnSoft.Subscribe(this, &VibrationManager::Soft);
+    KUI::KUIActions::ClickVibrationAction.Subscribe(this, &VibrationManager::ChangeVibrationStatus);
+}
+
+void VibrationManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    VibrationEvents::OnLoopStart.Unsubscribe(this, &VibrationManager::LoopStart);
+    VibrationEvents::OnLoopStop.Unsubscribe(this, &VibrationManager::LoopStop);
+    VibrationEvents::OnMedium.Unsubscribe(this, &VibrationManager::Medium);
+    VibrationEvents::OnHeavy.Unsubscribe(this, &VibrationManager::Heavy);
+    VibrationEvents::OnSoft.Unsubscribe(this, &VibrationManager::Soft);
+    KUI::KUIActions::ClickVibrationAction.Unsubscribe(this,
+                                                      &VibrationManager::ChangeVibrationStatus);
+}
+
+void VibrationManager::OnStart() {
+    isVibrationOn = platform::Store::GetInt(kVibrationKey, 1) == 1;
+    Haptics::SetHapticsActive(false);
+}
+
+void VibrationManager::ChangeVibrationStatus() {
+    Trace("VIBRATION:CHANGE STATUS");
+    isVibrationOn = !isVibrationOn;
+}
+
+void VibrationManager::Soft() {
+    if (!isVibrationOn) return;
+    Trace("VIBRATION:SOFT");
+    Impact(Haptics::HapticTypes::LightImpact);
+}
+
+void VibrationManager::Medium() {
+    if (!isVibrationOn) return;
+    Trace("VIBRATION:MEDIUM");
+    Impact(Haptics::HapticTypes::MediumImpact);
+}
+
+void VibrationManager::Heavy() {
+    if (!isVibrationOn) return;
+    Trace("VIBRATION:HEAVY");
+    Impact(Haptics::HapticTypes::HeavyImpact);
+}
+
+void VibrationManager::LoopStart() {
+    Haptics::ContinuousHaptic(loopIntensity, loopSharpness, loopDuration,
+                              Haptics::HapticTypes::HeavyImpact, this, false, -1);
+    platform::Console::Info("<color=green>vibration loop START!</color>");
+}
+
+void VibrationManager::LoopStop() {
+    platform::Console::Info("<color=green>vibration loop STOP!</color>");
+    Haptics::StopContinuousHaptic(false);
+}
+
+void VibrationManager::Reflect(platform::Reflector<VibrationManager>& r) {
+    r.Field("loopIntensity", &VibrationManager::loopIntensity)
+        .Field("loopSharpness", &VibrationManager::loopSharpness)
+        .Field("loopDuration", &VibrationManager::loopDuration);
+}
+
+PLATFORM_REGISTER_TYPE(VibrationManager)

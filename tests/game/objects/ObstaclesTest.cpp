@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/objects/MovableObject.h"
+#include "game/objects/Remover.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/testing/World.h"
+#include "platform/tween/Tweens.h"
+#include "services/VibrationEvents.h"
+
+namespace {
+
+using namespace platform;
+using platform::testing::World;
+
+void PhysicsSteps(World& world, int steps) {
+    for (int i = 0; i < steps; ++i)
+        world.StepFrame(world.GetEngine().FixedDeltaTime());
+}
+
+struct HapticCount {
+    int soft = 0;
+    void Soft() { ++soft; }
+    HapticCount() { VibrationEvents::OnSoft.Subscribe(this, &HapticCount::Soft); }
+    ~HapticCount() { VibrationEvents::OnSoft.Unsubscribe(this, &HapticCount::Soft); }
+};
+
+// What the remover's object looked like when its event fired.
+struct Fired {
+    int count = 0;
+    const Transform* t = nullptr;
+    Vector3 position, forward, up;
+    void On() {
+        ++count;
+        position = t->Position();
+        forward = t->Forward();
+        up = t->Up();
+    }
+};
+
+TEST(Remover, SnapsToTheFirstContactAndFiresOnlyForMaskedLayersWhenSwitchedOn) {
+    const int32_t obstacle = LayerMask::NameToLayer("Obstacle");
+    struct Row {
+        const char* name;
+        bool onCollision;
+        int32_t wallLayer;
+        int32_t mask;
+        bool fires;
+    };
+    const Row rows[] = {
+        {"switched off", false, 0, LayerMask::kEverything, false},
+        {"layer 0 in the mask", true, 0, LayerMask::Bit(0), true},
+        {"layer 0 outside the mask", true, 0, LayerMask::Bit(obstacle), false},
+        {"obstacle layer in the mask", true, obstacle, LayerMask::Bit(obstacle) | 1, true},
+        {"empty mask", true, obstacle, 0, false},
+    };
+    for (const Row& row : rows) {
+        World world;
+        HapticCount haptics;
+        // A wall whose near face is the plane x = 3, and a box thrown at it along +x.
+        SceneObject& wall = world.Create("Wall");
+        wall.Layer(row.wallLayer);
+        wall.GetTransform().Position({3.5f, 0, 0});
+        wall.AddComponent<BoxCollider>().size = {1, 10, 10};
+        SceneObject& thrown = world.Create("Thrown");
+        thrown.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+        PhysicsBody& body = thrown.AddComponent<PhysicsBody>();
+        body.useGravity = false;
+        body.velocity = {10, 0, 0};
+        auto& remover = thrown.AddComponent<Korvane::Remover>();
+        remover.onCollision = row.onCollision;
+        remover.mask = row.mask;
+        Fired fired;
+        fired.t = &thrown.GetTransform();
+        remover.removerEvent.AddListener(&fired, &Fired::On);
+        PhysicsSteps(world, 40);
+
+        EXPECT_EQ(fired.count, row.fires ? 1 : 0) << row.name;
+        EXPECT_EQ(haptics.soft, row.fires ? 1 : 0) << row.name;
+        if (!row.fires || fired.count == 0) continue;
+        // At the contact, facing into the wall (the reversed normal), upright.
+        EXPECT_NEAR(fired.position.x, 3.0f, 0.05f) << row.name;
+        EXPECT_NEAR(std::fabs(fired.position.y), 0.0f, 0.3f) << row.name;
+        EXPECT_NEAR(Vector3::Distance(fired.forward, Vector3::Right()), 0.0f, 1e-3f) << row.name;
+        EXPECT_NEAR(Vector3::Distance(fired.up, Vector3::Up()), 0.0f, 1e-3f) << row.name;
+    }
+    EXPECT_EQ(VibrationEvents::OnSoft.Count(), 0u);
+}
+
+TEST(Remover, KeepsItsOwnUpAsTheHint) {
+    World world;
+    SceneObject& wall = world.Create("Wall");
+    wall.GetTransform().Position({3.5f, 0, 0});
+    wall.AddComponent<BoxCollider>().size = {1, 10, 10};
+    SceneObject& thrown = world.Create("Thrown");
+    // Rolled so that its up is world +z: facing the wall keeps that roll.
+    thrown.GetTransform().Rotation(Quaternion::Euler(0, 90, 90));
+    thrown.AddComponent<SphereCollider>().radius = 0.25f;
+    PhysicsBody& body = thrown.AddComponent<PhysicsBody>();
+    body.useGravity = false;
+    body.velocity = {10, 0, 0};
+    body.angularDrag = 0.0f;
+    auto& remover = thrown.AddComponent<Korvane::Remover>();
+    remover.onCollision = true;
+    remover.mask = LayerMask::kEverything;
+    Fired fired;
+    fired.t = &thrown.GetTransform();
+    const Vector3 upBefore = thrown.GetTransform().Up();
+    remover.removerEvent.AddListener(&fired, &Fired::On);
+    PhysicsSteps(world, 40);
+    ASSERT_EQ(fired.count, 1);
+    EXPECT_NEAR(Vector3::Distance(fired.forward, Vector3::Right()), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(fired.up, upBefore), 0.0f, 1e-2f);
+    EXPECT_NEAR(fired.position.x, 3.0f, 0.05f);
+}
+
+struct Loose {
+    explicit Loose(World& world) {
+        SceneObject& o = world.Create("Crate");
+        o.GetTransform().Position({0, 5, 0});
+        o.AddComponent<BoxCollider>().isTrigger = true;
+        body = &o.AddComponent<PhysicsBody>();
+        renderer = &o.AddComponent<MeshRenderer>();
+        renderer->sharedMaterial = &shared;
+        movable = &o.AddComponent<Korvane::MovableObject>();
+    }
+    // A kinematic ball: no tag, no layer; anything counts.
+    SceneObject& Ball(World& world, const char* name) {
+        SceneObject& b = world.Create(name);
+        b.GetTransform().Position({0, -20, 0});
+        b.AddComponent<SphereCollider>().radius = 0.2f;
+        b.AddComponent<PhysicsBody>().isKinematic = true;
+        return b;
+    }
+    Material shared{"Lit", "Crate"};
+    PhysicsBody* body = nullptr;
+    MeshRenderer* renderer = nullptr;
+    Korvane::MovableObject* movable = nullptr;
+};
+
+TEST(MovableObject, RestsUntilAnyTriggerThenFliesWithWholeNumberVelocityAndFades) {
+    for (uint64_t seed : {1u, 2u, 77u}) {
+        World world;
+        Loose crate(world);
+        SceneObject& a = crate.Ball(world, "A");
+        SceneObject& b = crate.Ball(world, "B");
+        PhysicsSteps(world, 10);
+        EXPECT_TRUE(crate.body->isKinematic);
+        EXPECT_EQ(crate.body->GetTransform().Position(), Vector3(0, 5, 0));
+
+        Random::Seed(seed);
+        const int x = Random::Range(-7, 7), y = Random::Range(3, 5), z = Random::Range(5, 10);
+        const float ax = Random::Range(0.0f, 10.0f), ay = Random::Range(0.0f, 10.0f),
+                    az = Random::Range(0.0f, 10.0f);
+        const uint32_t next = Random::NextBits();
+        Random::Seed(seed);
+        // Two entries in one step: the second finds it already flying and draws nothing.
+        a.GetTransform().Position({0, 5, 0});
+        b.GetTransform().Position({0.1f, 5, 0});
+        PhysicsSteps(world, 1);
+        ASSERT_TRUE(crate.movable->Activated()) << seed;
+        EXPECT_EQ(Random::NextBits(), next) << seed;
+        EXPECT_FALSE(crate.body->isKinematic);
+        EXPECT_EQ(crate.body->velocity, Vector3(float(x), float(y), float(z))) << seed;
+        EXPECT_EQ(crate.body->angularVelocity, Vector3(ax, ay, az)) << seed;
+        EXPECT_TRUE(x >= -7 && x <= 6 && (y == 3 || y == 4) && z >= 5 && z <= 9);
+
+        world.StepSeconds(1.75);
+        const float half = crate.renderer->GetMaterial().GetColor().a;
+        EXPECT_GT(half, 0.0f);
+        EXPECT_LT(half, 1.0f);
+        world.StepSeconds(1.8);
+        EXPECT_EQ(crate.renderer->GetMaterial().GetColor().a, 0.0f) << seed;
+        EXPECT_EQ(crate.shared.GetColor().a, 1.0f);  // its own instance faded, not the asset
+        EXPECT_TRUE(crate.movable->Owner().ActiveInHierarchy());
+        EXPECT_FALSE(crate.movable->Owner().IsDestroyRequested());
+        EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    }
+}
+
+}  // namespace

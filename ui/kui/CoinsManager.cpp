@@ -1,0 +1,97 @@
+#include "ui/kui/CoinsManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Console.h"
+#include "platform/storage/Store.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "ui/kui/KUIActions.h"
+#include "ui/kui/KUIText.h"
+
+namespace KUI {
+
+void CoinsManager::OnCreate() {
+    // Read as soon as the counter exists: the lobby may show it in the step that creates it.
+    coins = platform::Store::GetInt(kKey, 0);
+}
+
+void CoinsManager::OnEnable() {
+    KUIActions::ShowCoinsLabelAction.Subscribe(this, &CoinsManager::Show);
+    KUIActions::HideCoinsLabelAction.Subscribe(this, &CoinsManager::Hide);
+    KUIActions::AddCoinsAction.Subscribe(this, &CoinsManager::AddCoins);
+    KUIActions::RemoveCoinsAction.Subscribe(this, &CoinsManager::RemoveCoins);
+}
+
+void CoinsManager::OnDisable() {
+    KUIActions::ShowCoinsLabelAction.Unsubscribe(this, &CoinsManager::Show);
+    KUIActions::HideCoinsLabelAction.Unsubscribe(this, &CoinsManager::Hide);
+    KUIActions::AddCoinsAction.Unsubscribe(this, &CoinsManager::AddCoins);
+    KUIActions::RemoveCoinsAction.Unsubscribe(this, &CoinsManager::RemoveCoins);
+}
+
+void CoinsManager::SetSettings(Coins::COLOR_CONTAINER colorContainer) {
+    const auto index = static_cast<size_t>(colorContainer);
+    if (index >= containerSprites.size()) {
+        platform::Console::Error(detail::Cat("CoinsManager on '", Owner().Name(),
+                                             "': no frame sprite ", index, " (",
+                                             containerSprites.size(), " sprites)"));
+        return;
+    }
+    if (containerImage) containerImage->sprite = containerSprites[index];
+}
+
+void CoinsManager::Show() {
+    if (coinsText) coinsText->text = std::to_string(coins);
+    if (container) container->Owner().SetActive(true);
+}
+
+void CoinsManager::Hide() {
+    if (!container) return;
+    if (auto* animator = container->Owner().GetComponent<platform::Animator>())
+        animator->SetTrigger("hide");
+}
+
+void CoinsManager::AddCoins(int toAdd) {
+    coins += toAdd;
+    Changed();
+}
+
+void CoinsManager::RemoveCoins(int toRemove) {
+    coins -= toRemove;
+    if (coins < 0) coins = 0;
+    Changed();
+}
+
+void CoinsManager::Changed() {
+    AnimateTXT();
+    if (coinsText) coinsText->text = std::to_string(coins);
+    platform::Store::SetInt(kKey, coins);
+}
+
+void CoinsManager::AnimateTXT() {
+    if (!coinsText) return;
+    platform::Transform& t = coinsText->GetTransform();
+    platform::Tweens::Kill(&t);
+    t.LocalScale({1.0f, 1.0f, 1.0f});
+    platform::Tweens::Scale(t, {1.1f, 1.1f, 1.0f}, 0.1f).SetLoops(4, platform::LoopType::Yoyo);
+}
+
+void CoinsManager::Reflect(platform::Reflector<CoinsManager>& r) {
+    r.Field("container", &CoinsManager::container)
+        .Field("coinsText", &CoinsManager::coinsText)
+        .Field("containerImage", &CoinsManager::containerImage)
+        .Field("containerSprites", &CoinsManager::containerSprites)
+        .Method("SetSettings", &CoinsManager::SetSettings)
+        .Method("Show", &CoinsManager::Show)
+        .Method("Hide", &CoinsManager::Hide)
+        .Method("AddCoins", &CoinsManager::AddCoins)
+        .Method("RemoveCoins", &CoinsManager::RemoveCoins);
+}
+
+}  // namespace KUI
+
+PLATFORM_REGISTER_TYPE(KUI::CoinsManager)
