@@ -1,23 +1,25 @@
 // The game in a browser page: the engine on the web host, the store in the page's
-// persistent storage, the scene from the page's address (?scene=Name) or the default.
+// persistent storage, the scene from the page's address (?scene=Name) or the one
+// `crewrun play` starts with.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/crewrun/PlayOptions.h"
+#include "app/crewrun/ShowcaseScene.h"
+#include "app/crewrun/StartScene.h"
 #include "platform/data/AssetCache.h"
 #include "platform/host/web/WebHost.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/SceneManager.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Store.h"
 
 namespace {
 
-constexpr const char* kDefaultScene = "Showcase";
 constexpr const char* kAssetRoot = "/assets";
 // IndexedDB is mounted here by web/pre.js before main runs.
 constexpr const char* kStorePath = "/store/store.json";
@@ -92,13 +94,14 @@ int main() {
     }
     std::string scene = PageString("scene");
     if (!scene.empty() && !IsSceneName(scene)) {
-        Console::Warning("ignoring the scene name in the address; playing " +
-                         std::string(kDefaultScene));
+        Console::Warning("ignoring the scene name in the address; playing the game");
         scene.clear();
     }
-    if (scene.empty()) scene = kDefaultScene;
-    page->engine->System<AssetCache>().Root(kAssetRoot);
-    if (!SceneManager::Get().LoadScene(scene)) {
+    if (scene.empty()) scene = crewrun::PlayOptions{}.scene;
+    if (scene.empty()) {
+        page->engine->System<AssetCache>().Root(kAssetRoot);
+        crewrun::BuildShowcaseScene();
+    } else if (!crewrun::LoadStartScene(scene, kAssetRoot)) {
         ReportFailure("The scene '" + scene + "' cannot be loaded (see the console)");
         return 0;
     }
