@@ -135,7 +135,8 @@ TEST(KUIManager, ColourSettingsSelectTheirPictures) {
                   lc->buttonSprites[row.button]);
         EXPECT_TRUE(lc->coinsON);
         EXPECT_TRUE(lc->starsON);
-        EXPECT_EQ(lc->coinsToEarnText->text, "+" + std::to_string(lc->coinsRewardAtLevelCompletes));
+        EXPECT_EQ(lc->coinsToEarnText->text,
+                  std::string("+").append(std::to_string(lc->coinsRewardAtLevelCompletes)));
     }
 
     const std::pair<const char*, size_t> lost[] = {

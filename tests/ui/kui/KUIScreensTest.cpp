@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/log/LogLine.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/runtime/Time.h"
 #include "platform/storage/Store.h"
@@ -580,6 +581,61 @@ TEST(PauseManager, VibrationSwitchIsStoredAndShown) {
         p->buttonVibration->Click();
         EXPECT_EQ(platform::Store::GetInt("vibrationIsON", -1), on ? 1 : 0);
         EXPECT_EQ(icon(), p->buttonVibrationSprites[on ? 0 : 1]);
+    }
+}
+
+// Restart folds the menu at once and reloads the level in play 0.15 s later (game time).
+TEST(PauseManager, RestartFoldsAtOnceAndReloadsTheLevelAfterAPause) {
+    for (bool withLevel : {true, false}) {
+        SCOPED_TRACE(withLevel ? "level scene" : "no level manager");
+        KuiRig rig(Fields{{"pauseColor", "GREY"}, {"levelCompleteCoins", "NO"}});
+        rig.root.Write("settings/Set.json",
+                       R"({"type": "LevelSetScene", "fields": {"levelScenes": [
+            {"sceneName": "L0"}, {"sceneName": "L1"}]}})");
+        rig.root.Write("settings/Loader.json",
+                       R"({"type": "SceneLevelManager", "fields": {"levelSet": "settings/Set"}})");
+        rig.root.Write("scenes/L0.json",
+                       withLevel ? R"({"objects": [{"name": "Level", "components": [
+            {"type": "Korvane::LevelManager", "fields": {"levelManager": "settings/Loader"}}]}]})"
+                                 : R"({"objects": [{"name": "Nothing", "components": []}]})");
+        ASSERT_NE(platform::SceneManager::Get().LoadScene("L0"), nullptr);
+        rig.Kit().ShowPause();
+        rig.world.Step(2);
+        auto* p = rig.Screen<KUI::PauseManager>();
+        std::vector<platform::SceneObject*> roots;
+        platform::SceneManager::Get().RootObjects(roots);
+        ASSERT_EQ(roots.size(), 1u);
+        platform::Ref<platform::SceneObject> level = roots[0];
+        rig.world.Log().Clear();
+
+        p->buttonPause->Click();
+        rig.world.Step();
+        ASSERT_TRUE(p->opened);
+        platform::Time::TimeScale(0.5f);
+        ASSERT_TRUE(p->buttonRefresh->Click());
+        EXPECT_FALSE(p->opened) << "folded at once";
+        rig.world.Step();
+        EXPECT_EQ(p->animator->CurrentStateName(), "Close");
+        rig.world.StepSeconds(0.25);  // 0.125 s of game time
+        EXPECT_TRUE(level) << "not before 0.15 s of game time";
+        rig.world.StepSeconds(0.1);
+        rig.world.Step();
+        platform::Time::TimeScale(1.0f);
+        if (withLevel) {
+            EXPECT_FALSE(level) << "the level scene was replaced by a new copy";
+            roots.clear();
+            platform::SceneManager::Get().RootObjects(roots);
+            ASSERT_EQ(roots.size(), 1u);
+            EXPECT_EQ(roots[0]->Name(), "Level");
+            EXPECT_TRUE(p->Enabled()) << "the menu lives on, folded";
+            EXPECT_FALSE(p->opened);
+        } else {
+            EXPECT_TRUE(level);
+            EXPECT_TRUE(rig.world.Log().Contains(
+                platform::LogLevel::Warning,
+                "PauseManager: restart found no level manager in the loaded scenes; nothing "
+                "reloaded"));
+        }
     }
 }
 
