@@ -16,8 +16,9 @@ using crewtest::TestData;
 using nlohmann::json;
 using platform::testing::TempFolder;
 
-// The "scene" and "store" records of a trace, in order, as short strings.
-std::vector<std::string> SceneAndStore(const std::string& path) {
+// The "scene", "store", "social" and "analytics" records of a trace, in order, as short
+// strings.
+std::vector<std::string> Milestones(const std::string& path) {
     std::vector<std::string> out;
     std::istringstream in(TempFolder::Read(path));
     for (std::string line; std::getline(in, line);) {
@@ -28,8 +29,11 @@ std::vector<std::string> SceneAndStore(const std::string& path) {
             out.push_back("scene " + r["name"].get<std::string>() + " " +
                           r["phase"].get<std::string>());
         } else if (kind == "store") {
-            out.push_back("store " + r["key"].get<std::string>() + "=" +
-                          std::to_string(r["value"].get<int>()));
+            std::string line = "store ";
+            line.append(r["key"].get<std::string>()).append("=");
+            out.push_back(line.append(std::to_string(r["value"].get<int>())));
+        } else if (kind == "social" || kind == "analytics") {
+            out.push_back(kind + " " + r["call"].get<std::string>());
         }
     }
     return out;
@@ -58,9 +62,10 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
         const std::string store =
             *row.store ? dir.Write("store.json", row.store) : dir.File("store.json");
         const std::string trace = dir.File("trace.jsonl");
-        const auto r = RunCrewrun({"sim", "--scene", "Start", "--assets", TestData("levelset"),
-                                   "--seconds", "2", "--input", TestData("levelset/pause.json"),
-                                   "--trace", trace, "--store", store});
+        const auto r =
+            RunCrewrun({"sim", "--scene", "Start", "--assets", TestData("levelset"), "--seconds",
+                        "2", "--input", TestData("levelset/pause_resume.json"), "--trace", trace,
+                        "--store", store});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string level = row.level;
         const std::vector<std::string> want = {
@@ -68,9 +73,9 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
             "scene Start loaded",
             "scene " + level + " requested",
             "scene " + level + " loaded",
-            "store level_progress=" + std::to_string(row.next),
+            std::string("store level_progress=").append(std::to_string(row.next)),
         };
-        EXPECT_EQ(SceneAndStore(trace), want);
+        EXPECT_EQ(Milestones(trace), want);
         if (*row.message) {
             EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
         } else {
@@ -78,6 +83,26 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
         }
         EXPECT_EQ(json::parse(TempFolder::Read(store)), json({{"level_progress", row.next}}));
     }
+}
+
+// The whole start-up: the SDKs come up once (the social one at creation, completing a frame
+// later; analytics on the first frame), the stored level replaces the start scene, and the
+// social SDK hears every return from the background.
+TEST(SimLevelSet, StartUpOrderWithEveryStartUpComponent) {
+    TempFolder dir;
+    const std::string trace = dir.File("trace.jsonl");
+    const auto r = RunCrewrun({"sim", "--scene", "FullStart", "--assets", TestData("levelset"),
+                               "--seconds", "2", "--input", TestData("levelset/pause_resume.json"),
+                               "--trace", trace, "--store", dir.File("store.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> want = {
+        "scene FullStart requested", "social init",           "scene FullStart loaded",
+        "social initialized",        "social activateApp",    "analytics initialize",
+        "scene LevelOne requested",  "scene LevelOne loaded", "store level_progress=1",
+        "social activateApp",
+    };
+    EXPECT_EQ(Milestones(trace), want);
+    EXPECT_EQ(r.err, "<color=yellow>Analytics: initialising the SDK</color>\n");
 }
 
 }  // namespace

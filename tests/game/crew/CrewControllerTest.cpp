@@ -6,6 +6,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
+#include "support/AllocCounter.h"
 #include "tests/game/crew/CrewWorld.h"
 
 namespace {
@@ -328,6 +329,37 @@ TEST(CrewController, TracesTheRunOnceASecond) {
         EXPECT_NE(r.find("\"tinted\":1"), std::string::npos) << r;
         EXPECT_NE(r.find("\"t\":"), std::string::npos) << r;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A running crew with side offsets, steering on, allocates nothing per step once its
+// buffers have grown: track queries, neighbour queries, probes and contacts included.
+TEST(CrewController, ARunningStepAllocatesNothing) {
+    crewtest::Options o;
+    o.guys = 30;
+    o.trace = false;
+    o.sideOffset = true;
+    o.controlPoints = crewtest::CurvedTrack();
+    o.speed = 2.0f;
+    CrewWorld w(o);
+    w.world.Step();
+    w.crew->StartLevel();
+    platform::Input::PushPointer(platform::PointerAction::Down, {540.0f, 900.0f});
+    w.world.Step(60);
+    size_t allocations = 0;
+    for (int i = 0; i < 120; ++i) {
+        platform::Input::PushPointer(platform::PointerAction::Move,
+                                     {540.0f + float(i % 40) * 4.0f, 900.0f});
+        platform::testing::AllocCounter counter;
+        w.world.Step();
+        allocations += counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(w.crew->Enabled());
+    EXPECT_EQ(w.crew->getCrewSize(), 30);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/crew/CrewController.h"
+#include "game/crew/DynamicOffset.h"
 #include "game/crew/PathFollower.h"
 #include "game/flow/EventManager.h"
 #include "game/objects/Colorize.h"
@@ -59,7 +60,21 @@ struct Options {
     bool hub = true;
     /// One physics step per frame keeps counts exact.
     double frameTime = 0.02;
+    /// Record the trace (benchmarks leave it off).
+    bool trace = true;
+    /// A DynamicOffset on every follower.
+    bool sideOffset = false;
+    /// The track; empty: straight along +z for `length`.
+    std::vector<Korvane::OrientedPoint> controlPoints;
 };
+
+/// The curved track of the crew_run level.
+inline std::vector<Korvane::OrientedPoint> CurvedTrack() {
+    return {Korvane::OrientedPoint({0, 0, 0}, {0, 0, 12}),
+            Korvane::OrientedPoint({4, 0, 24}, {0, 0, 12}),
+            Korvane::OrientedPoint({0, 0, 48}, {0, 0, 12}),
+            Korvane::OrientedPoint({0, 0, 60}, {0, 0, 1})};
+}
 
 /// A level in code: a straight track along +z on a ground box, a named event hub, a crew
 /// spawning followers from an inactive scene object (root with PathFollower, a "Guy" model
@@ -77,7 +92,9 @@ struct CrewWorld {
 
     explicit CrewWorld(Options o = {})
         : world(platform::testing::WorldOptions{o.frameTime, 12345, 0.02f}) {
-        platform::Trace::SetSink([this](std::string_view line) { trace.emplace_back(line); });
+        traced_ = o.trace;
+        if (o.trace)
+            platform::Trace::SetSink([this](std::string_view line) { trace.emplace_back(line); });
         if (o.ground) Ground(0.0f, -20.0f, o.length + 20.0f);
         if (o.hub) {
             hub = &world.Add<Korvane::EventManager>("Events");
@@ -87,12 +104,18 @@ struct CrewWorld {
         platform::SceneObject& t = world.Create("Track");
         t.SetActive(false);
         track = &t.AddComponent<Korvane::SplineController>();
-        track->controlPoints = {Korvane::OrientedPoint({0, 0, 0}, {0, 0, 1}),
-                                Korvane::OrientedPoint({0, 0, o.length}, {0, 0, 1})};
+        track->controlPoints = o.controlPoints;
+        if (track->controlPoints.empty())
+            track->controlPoints = {Korvane::OrientedPoint({0, 0, 0}, {0, 0, 1}),
+                                    Korvane::OrientedPoint({0, 0, o.length}, {0, 0, 1})};
         t.SetActive(true);
 
         prototype = &MakeFollower(world, "FollowerTemplate");
         prototype->SetActive(false);
+        if (o.sideOffset) {
+            auto& side = prototype->AddComponent<Korvane::DynamicOffset>();
+            side.follower = prototype->GetComponent<Korvane::PathFollower>();
+        }
 
         platform::SceneObject& c = world.Create("Crew");
         crew = &c.AddComponent<Korvane::CrewController>();
@@ -101,7 +124,9 @@ struct CrewWorld {
         crew->totGuys = o.guys;
         crew->speed = o.speed;
     }
-    ~CrewWorld() { platform::Trace::SetSink({}); }
+    ~CrewWorld() {
+        if (traced_) platform::Trace::SetSink({});
+    }
 
     /// A ground box on the "Default" layer with its top at height `top`, from z0 to z1.
     /// Fields are set before it enters the physics world, as scene data would.
@@ -144,6 +169,8 @@ struct CrewWorld {
         follower.colorManager = &tint;
         return root;
     }
+
+    bool traced_ = false;
 
     Korvane::PathFollower& Guy(size_t i) const { return *crew->GetGuys().at(i); }
     size_t Count(std::string_view needle) const {
