@@ -177,11 +177,16 @@ TEST(KUILevelManager, FadesInAndAHideMidwayFadesOutFromWhereItIs) {
     const float mid = l->textLevel->color.a;
     EXPECT_GT(mid, 0.05f);
     EXPECT_LT(mid, 0.95f);
+    platform::SceneObject* caption = KuiRig::Find(l->Owner(), "Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NEAR(caption->GetComponent<platform::TextLabel>()->color.a, 0.9f * mid, 1e-5)
+        << "the caption fades with the number";
     rig.Kit().HideLevelLabel();
     rig.world.Step();
     EXPECT_LT(l->textLevel->color.a, mid);
     rig.world.StepSeconds(speed + 0.05);
     EXPECT_EQ(l->textLevel->color.a, 0.0f);
+    EXPECT_EQ(caption->GetComponent<platform::TextLabel>()->color.a, 0.0f);
     rig.Kit().ResetLevelLabel();
     EXPECT_EQ(l->textLevel->color.a, 0.0f) << "reset leaves the alpha alone";
 }
