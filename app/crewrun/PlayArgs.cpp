@@ -30,6 +30,8 @@ ArgParser PlayParser(PlayOptions& o) {
                 })
         .Flag("--startup-time", "print how long after the process start the first frame showed",
               [&o] { o.startupTime = true; })
+        .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
+              [&o] { o.overlay = true; })
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }

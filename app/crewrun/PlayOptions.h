@@ -21,6 +21,8 @@ struct PlayOptions {
     int64_t frames = 0;
     /// Print when the first frame was presented, measured from the process start.
     bool startupTime = false;
+    /// Draw the debug overlay (gizmo boxes of invisible volumes).
+    bool overlay = false;
     /// --help was given.
     bool help = false;
 };
