@@ -10,9 +10,10 @@ constexpr int kMaxWindowSide = 16384;
 
 ArgParser PlayParser(PlayOptions& o) {
     ArgParser p("crewrun play [--scene NAME] [--size WxH] [options]");
-    p.Option("--scene", "NAME",
-             "scene name under the asset root, or a path to a scene file (default: a showcase)",
-             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
+    p.Option(
+         "--scene", "NAME",
+         "scene name under the asset root, or a path to a scene file (default: the game, Start)",
+         [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .Option("--size", "WxH", "window size (default 540x960)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToSize(v, kMaxWindowSide, o.width, o.height, e);

@@ -15,7 +15,7 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     PlayOptions o;
     std::string error;
     ASSERT_TRUE(ParsePlayArgs({}, o, error)) << error;
-    EXPECT_TRUE(o.scene.empty()) << "no scene: the showcase";
+    EXPECT_EQ(o.scene, "Start") << "no scene: the game";
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.frames, 0);

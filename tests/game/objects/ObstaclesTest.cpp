@@ -307,6 +307,26 @@ TEST(TakeScript, WaitsUntilACrewFollowerTouchesItThenJoinsOnce) {
     EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
 }
 
+TEST(TakeScript, OnlyACrewFollowerPicksUpNotItsOwnBodyNorAnotherWaitingOne) {
+    World world;
+    CrewFixture f(world, 3);
+    // Two waiting side by side, each body inside the other's pick-up volume, and each body
+    // stepping out of and back into its own.
+    PathFollower& a = f.Waiting({0, 0, 20}, 0.6f);
+    PathFollower& b = f.Waiting({0.5f, 0, 20}, 0.6f);
+    world.Step(3);
+    for (PathFollower* w : {&a, &b}) {
+        CrewFixture::Model(*w).GetTransform().LocalPosition({0, 3, 0});
+        world.Step(2);
+        CrewFixture::Model(*w).GetTransform().LocalPosition({0, 0, 0});
+        world.Step(2);
+    }
+    EXPECT_EQ(f.CrewSize(), 3u);
+    EXPECT_FALSE(a.Enabled());
+    EXPECT_FALSE(b.Enabled());
+    EXPECT_NE(a.Owner().Child(1).GetComponent<Korvane::TakeScript>(), nullptr);
+}
+
 TEST(GuyShoot, ThrowsAlongItsOwnFacingAndLeavesTheCrewAsItWas) {
     World world;
     CrewFixture f(world, 3);
