@@ -108,6 +108,32 @@ TEST(KUIManager, CreatesExactlyTheChosenScreensInOrder) {
         << "a torn-down engine leaves the hub empty";
 }
 
+// Bad data: missing templates are named with their paths and nothing else breaks; another
+// scene-persistent object already alive takes the new root and all its screens with it.
+TEST(KUIManager, MissingTemplatesAndAnEarlierPersistentObject) {
+    {
+        KuiRig rig(Everything(), true, {}, "", /*templates=*/false);
+        ASSERT_TRUE(rig.loaded);
+        EXPECT_TRUE(rig.Screens().empty());
+        for (const char* path : {"resources/KUI/Tutorials/TutorialSlideHorizontal.json",
+                                 "resources/KUI/Pause/PauseMenuBlue.json",
+                                 "resources/KUI/LevelCompleted/LevelCompleted.json",
+                                 "resources/KUI/Gratifications/Gratifications.json"}) {
+            EXPECT_TRUE(rig.world.Log().Contains(platform::LogLevel::Error, path)) << path;
+        }
+        rig.Kit().ShowLevelCompleted(1);  // no listener: nothing happens
+    }
+    {
+        KuiRig rig(Everything(), true, {},
+                   R"({"name": "Kept", "components": [{"type": "PreserveInScenes"}]},)");
+        ASSERT_TRUE(rig.loaded);
+        rig.world.Step();
+        EXPECT_EQ(rig.Root(), nullptr);
+        EXPECT_FALSE(KUI::KUIActions::ShowLevelCompleteAction.HasListeners());
+        EXPECT_FALSE(KUI::KUIActions::TutorialShowAction.HasListeners());
+    }
+}
+
 struct CompletePicturesRow {
     const char* color;
     size_t popup, starsBase, button;
