@@ -10,11 +10,13 @@
 #include "app/crewrun/PlayOptions.h"
 #include "app/crewrun/ShowcaseScene.h"
 #include "app/crewrun/StartScene.h"
+#include "app/web/WebPilot.h"
 #include "platform/data/AssetCache.h"
 #include "platform/host/web/WebHost.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Screen.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Store.h"
 
@@ -64,6 +66,7 @@ std::string PageString(const char* key) {
 struct Page {
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::WebHost> host;
+    std::unique_ptr<WebPilot> pilot;
 };
 
 void ReportFailure(const std::string& text) {
@@ -78,11 +81,6 @@ int main() {
     // The page lives until it is closed; nothing here is torn down before that.
     auto* page = new Page();
     page->engine = std::make_unique<Engine>();
-    if (PageString("trace") == "1") {
-        Trace::SetSink([](std::string_view line) {
-            crew_page_trace(line.data(), static_cast<int>(line.size()));
-        });
-    }
     Store::Open(kStorePath);
     page->engine->System<KeyValueStore>().AfterSave([] { WebHost::PersistStorage(); });
 
@@ -91,6 +89,18 @@ int main() {
     if (!page->host) {
         ReportFailure("This browser cannot show the game: " + error);
         return 0;
+    }
+    // ?trace=1 hands the trace to the page; ?pilot=1 adds the autopilot the browser test
+    // turns into touches.
+    if (PageString("trace") == "1") {
+        if (PageString("pilot") == "1") {
+            page->pilot = WebPilot::Create(kAssetRoot, Screen::Width(), Screen::Height(), error);
+            if (!page->pilot) Console::Error("no autopilot: " + error);
+        }
+        Trace::SetSink([page](std::string_view line) {
+            crew_page_trace(line.data(), static_cast<int>(line.size()));
+            if (page->pilot) page->pilot->Record(line);
+        });
     }
     std::string scene = PageString("scene");
     if (!scene.empty() && !IsSceneName(scene)) {
@@ -107,6 +117,7 @@ int main() {
     }
     page->host->Start([page] {
         if (page->host->Frames() == 1) crew_page_first_frame();
+        if (page->pilot) page->pilot->Frame();
     });
     return 0;
 }
