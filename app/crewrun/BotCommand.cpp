@@ -136,7 +136,8 @@ std::optional<std::pair<float, float>> FindContinueButton() {
 }
 
 std::string Two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text(n < 10 ? "0" : "");
+    return text.append(std::to_string(n));
 }
 
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
