@@ -173,7 +173,11 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         Random::Seed(o.seed + uint64_t(round));
         Screen::SetSize(o.width, o.height);
         if (!o.store.empty()) Store::Open(o.store);
-        if (!o.all || o.store.empty()) Store::SetInt("level_progress", o.all ? 0 : o.level - 1);
+        if (!o.all || o.store.empty()) {
+            // As a player who got this far: the saved level, and the label counting from it.
+            Store::SetInt("level_progress", o.all ? 0 : o.level - 1);
+            Store::SetInt("KUILevel", o.all ? 1 : o.level);
+        }
 
         BotPilot pilot(assets, levels, o.mode, o.width, o.height, &FindContinueButton);
         Trace::SetSink([&](std::string_view line) {
@@ -226,7 +230,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
                 shotStage = 3;
             }
             if (host && round == 0 && (pilot.Results().size() < want || shotStage == 3)) {
-                const int n = int(pilot.Results().size()) + 1;
+                const int n = pilot.LevelNumber();
                 if (shotStage == 0 && pilot.LevelsEntered() > int(seen) && pilot.LastStart() < 0 &&
                     now > enteredAt + 0.8) {
                     // The tutorial hint has come up by now.
@@ -241,8 +245,9 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
                     shot("level" + Two(n) + "-gate");
                     shotStage = 4;
                 } else if (shotStage == 3 && FindContinueButton() && now > pilot.LastEnd() + 0.5) {
-                    const bool won = !pilot.Results().empty() && pilot.Results().back().won;
-                    shot("level" + Two(int(seen)) + (won ? "-complete" : "-lost"));
+                    const bool won = pilot.Results().back().won;
+                    shot("level" + Two(pilot.Results().back().level) +
+                         (won ? "-complete" : "-lost"));
                     shotStage = 5;
                 }
             }

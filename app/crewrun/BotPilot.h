@@ -55,6 +55,8 @@ public:
         return crewTAt_ < 0.0 ? 0.0 : crewT_ + (now - crewTAt_) * rate_;
     }
     float GateAt() const { return layout_.gateAt; }
+    /// One-based place in the level set of the level now shown (0 before the first).
+    int LevelNumber() const { return levelNumber_; }
 
 private:
     enum class State { Idle, Arming, WaitingStart, Running, Ended, Tapping };
