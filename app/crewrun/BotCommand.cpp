@@ -136,8 +136,9 @@ std::optional<std::pair<float, float>> FindContinueButton() {
 }
 
 std::string Two(int n) {
-    std::string text(n < 10 ? "0" : "");
-    return text.append(std::to_string(n));
+    std::string s = n < 10 ? "0" : "";
+    s.append(std::to_string(n));
+    return s;
 }
 
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
