@@ -136,7 +136,9 @@ std::optional<std::pair<float, float>> FindContinueButton() {
 }
 
 std::string Two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string s = n < 10 ? "0" : "";
+    s.append(std::to_string(n));
+    return s;
 }
 
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
