@@ -16,15 +16,15 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     PlayOptions o;
     std::string error;
     ASSERT_TRUE(ParsePlayArgs({}, o, error)) << error;
-    EXPECT_TRUE(o.scene.empty()) << "no scene: the showcase";
+    EXPECT_EQ(o.scene, "Start") << "no scene: the game";
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.frames, 0);
     EXPECT_FALSE(o.startupTime);
 
-    std::vector<std::string_view> all = {"--scene",  "Level1", "--size",        "720x1280",
-                                         "--frames", "5",      "--assets",      "a",
-                                         "--store",  "s.json", "--startup-time"};
+    std::vector<std::string_view> all = {"--scene",  "Level1", "--size",         "720x1280",
+                                         "--frames", "5",      "--assets",       "a",
+                                         "--store",  "s.json", "--startup-time", "--overlay"};
     ASSERT_TRUE(ParsePlayArgs(all, o, error)) << error;
     EXPECT_EQ(o.scene, "Level1");
     EXPECT_EQ(o.width, 720);
@@ -33,6 +33,7 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     EXPECT_EQ(o.assets, "a");
     EXPECT_EQ(o.store, "s.json");
     EXPECT_TRUE(o.startupTime);
+    EXPECT_TRUE(o.overlay);
 
     const struct {
         std::vector<std::string_view> args;
@@ -77,7 +78,7 @@ TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
         unsetenv("DISPLAY");
     }
     if (oldWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
-    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.exitCode, 2);
     // The system's display libraries may say something of their own first.
     const std::string message =
         "error: crewrun play: cannot open a window: cannot reach the display (DISPLAY=:4321): "
