@@ -423,6 +423,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                      Obj("Beam", Transform({0, 3.3f, 0}, 0, {width + 1.0f, 0.4f, 0.4f}),
                          Json::array({Renderer("meshes/Box", "materials/Gate")}))}));
     gateObj["tag"] = "Filter";
+    gateObj["layer"] = "Ignore Raycast";  // not ground: the followers' probes must not land on it
     objects.push_back(std::move(gateObj));
 
     const TrackFrame end = track.At(1.0f);
