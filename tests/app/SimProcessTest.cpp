@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,18 @@ TEST(CrewrunProcess, MissingSceneOrAssetFolderIsNamed) {
 
 TEST(CrewrunProcess, TopLevelHelpLinesUp) {
     const auto top = RunCrewrun({"--help"});
-    EXPECT_TRUE(Has(top.out, "  sim    run a scene headless")) << top.out;
-    EXPECT_TRUE(Has(top.out, "  play   play a scene in a window")) << top.out;
-    EXPECT_TRUE(Has(top.out, "  check  load every scene")) << top.out;
+    // Every summary starts in one column, whatever the longest command name.
+    std::istringstream lines(top.out);
+    std::vector<size_t> columns;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  ") || line.size() < 3 || line[2] == ' ') continue;
+        const size_t nameEnd = line.find(' ', 2);
+        columns.push_back(line.find_first_not_of(' ', nameEnd));
+    }
+    ASSERT_GE(columns.size(), 3u) << top.out;
+    for (size_t c : columns)
+        EXPECT_EQ(c, columns[0]) << top.out;
+    EXPECT_TRUE(Has(top.out, "  sim  ")) << top.out;
 }
 
 TEST(CrewrunProcess, HelpGoesToStdout) {
