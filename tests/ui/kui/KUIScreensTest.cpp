@@ -465,6 +465,20 @@ TEST(LevelCompleteManager, RewardCreditedOncePerShowWhenTheButtonAppears) {
     }
 }
 
+TEST(LevelCompleteManager, ASecondShowBeforeTheButtonCreditsAgain) {
+    KuiRig rig(Fields{{"levelCompleteCoins", "YES"}});
+    auto* lc = rig.Screen<KUI::LevelCompleteManager>();
+    auto* coins = rig.Screen<KUI::CoinsManager>();
+    const int reward = lc->coinsRewardAtLevelCompletes;
+    rig.Kit().ShowLevelCompleted(1);
+    rig.world.StepSeconds(1.0);
+    rig.Kit().ShowLevelCompleted(2);
+    rig.world.StepSeconds(2.6);  // 3.6 s after the first Show
+    EXPECT_EQ(coins->Balance(), reward);
+    rig.world.StepSeconds(1.0);
+    EXPECT_EQ(coins->Balance(), 2 * reward);
+}
+
 TEST(LevelCompleteManager, ContinueHidesThenTheGameMovesOnAndAHideMidFadeJumps) {
     KuiRig rig(Fields{{"levelCompleteCoins", "NO"}});
     auto* lc = rig.Screen<KUI::LevelCompleteManager>();
