@@ -723,6 +723,27 @@ TEST(GratificationsManger, CycleRandomPoolAndParticles) {
     }
 }
 
+TEST(GratificationsManger, RandomMessagesComeFromThePoolOnly) {
+    using S = KUI::GratificationsManger::SENTENCE;
+    KuiRig rig(Fields{{"Gratifications_color", "YELLOW"}, {"levelCompleteCoins", "NO"}});
+    auto* g = rig.Screen<KUI::GratificationsManger>();
+    g->gratificationSentences = {S::FANTASTIC, S::BRAVO, S::FANTASTIC};
+    int fantastic = 0, bravo = 0;
+    for (int i = 0; i < 40; ++i) {
+        g->fantasticGO->Owner().SetActive(false);
+        g->bravoGO->Owner().SetActive(false);
+        rig.Kit().ShowRandomGratification();
+        fantastic += g->fantasticGO->Owner().ActiveSelf() ? 1 : 0;
+        bravo += g->bravoGO->Owner().ActiveSelf() ? 1 : 0;
+        EXPECT_FALSE(g->greatGO->Owner().ActiveSelf());
+        EXPECT_FALSE(g->awesomeGO->Owner().ActiveSelf());
+        EXPECT_FALSE(g->completedGO->Owner().ActiveSelf());
+    }
+    EXPECT_EQ(fantastic + bravo, 40);
+    EXPECT_GT(fantastic, bravo) << "two of the three entries are FANTASTIC";
+    EXPECT_GT(bravo, 0);
+}
+
 TEST(GratificationsManger, AColourWithoutAPictureSetKeepsTheTemplatesPictures) {
     KuiRig rig(Fields{{"Gratifications_color", "WHITE_BLUE"}, {"levelCompleteCoins", "NO"}});
     auto* g = rig.Screen<KUI::GratificationsManger>();
