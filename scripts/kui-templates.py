@@ -247,9 +247,9 @@ def level_complete(name, panel):
         "buttonSprites": ["button_rounded_blue", "button_rounded_pink", "button_rounded_grey",
                           "button_rounded_orange", "button_rounded_green"],
         "emoticons": ["emoji_happy", "emoji_cool", "emoji_love"],
-        "popupBackgrounds": ["panel_rounded_white", "panel_rounded_white", "panel_rounded_white",
-                             "panel_rounded_white"] if panel else
-                            ["panel_rounded", "panel_rounded", "panel_rounded", "panel_rounded"],
+        # By colour: BLUE 0, GREEN 1, GRAY 2, PINK 3 (TRANSPARENT draws no card).
+        "popupBackgrounds": ["popup_blue", "popup_green", "popup_grey", "popup_pink"] if panel
+                            else ["panel_rounded"] * 4,
         "popUpImage": "#popup/platform::UIImage",
         "animator": "#container/platform::Animator",
         "coinsToEarnText": "#amount/platform::TextLabel",
@@ -281,7 +281,9 @@ def level_lost(name, panel):
         "buttonSprites": ["button_rounded_blue", "button_rounded_orange", "button_rounded_grey",
                           "button_rounded_pink", "button_rounded_green"],
         "emoticons": ["emoji_sad", "emoji_cry", "emoji_dizzy"],
-        "popupBackgrounds": ["panel_rounded_white"] * 4 if panel else ["panel_rounded"] * 4,
+        # By colour: BLUE 0, ORANGE 1, GRAY 2, PINK 3.
+        "popupBackgrounds": ["popup_blue", "popup_orange", "popup_grey", "popup_pink"] if panel
+                            else ["panel_rounded"] * 4,
         "popUpImage": "#popup/platform::UIImage",
         "animator": "#container/platform::Animator",
         "container": "#container",
@@ -457,11 +459,7 @@ print("KUI templates written under", os.path.normpath(ROOT))
 def settings(path, **fields):
     write("settings/" + path, {"type": "KUI::KUISettings", "fields": fields})
 
-settings("KUISettings", tutorialType="MOVE", pauseColor="BLUE", levelCompleteCoins="YES",
-         levelCompleteColor="BLUE", levelCompleteStars="YES", LevelLostColor="ORANGE",
-         CoinsColorContainer="BLUE", ProgressBar_type="NULL", ProgressBar_colorBase="GRAY",
-         ProgressBar_colorBar="GREEN", ProgressBar_colorDotted="BLUE", LevelLabel_color="WHITE",
-         Gratifications_color="YELLOW", Gratifications_particlesON="YES")
+# settings/KUISettings (the game's choice of screens) is the game's data, not written here.
 settings("KUIDemoSettings", tutorialType="TAP", pauseColor="PINK", levelCompleteCoins="YES",
          levelCompleteColor="BLUE", levelCompleteStars="YES", LevelLostColor="BLUE",
          CoinsColorContainer="PINK", ProgressBar_type="ROUNDED", ProgressBar_colorBase="GRAY",
