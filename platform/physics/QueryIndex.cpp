@@ -242,7 +242,7 @@ void QueryIndex::Build() {
         return la != lb ? la < lb : a < b;
     });
     nodes_.clear();
-    nodes_.reserve(order_.size() / 8 + 32);
+    nodes_.reserve(order_.size() / 3 + 32);
     roots_.clear();
     for (size_t begin = 0; begin < order_.size();) {
         const int32_t bit = boxes_[size_t(order_[begin])].layerBit;
