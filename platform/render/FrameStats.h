@@ -16,6 +16,10 @@ struct FrameStats {
     uint32_t instances = 0;
     /// Triangles submitted.
     uint64_t triangles = 0;
+    /// Batches drawn into the sun's shadow map.
+    uint32_t shadowCasterBatches = 0;
+    /// Samples per pixel of the frame (1: no multisampling).
+    uint32_t samples = 0;
     /// Renderers left out by frustum culling.
     uint32_t culled = 0;
     /// Milliseconds from the start of the frame until it was handed to the driver: building
