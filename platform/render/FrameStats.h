@@ -25,8 +25,10 @@ struct FrameStats {
     /// Milliseconds from the start of the frame until it was handed to the driver: building
     /// the draw lists and issuing every GL call (the driver's own work inside them included).
     double cpuMilliseconds = 0.0;
-    /// Of cpuMilliseconds, the time spent inside glDraw* calls. A software rasteriser
-    /// (llvmpipe) shades vertices and bins triangles there; a GPU driver returns at once.
+    /// Of cpuMilliseconds, the time spent inside glDraw* calls and the copies that resolve
+    /// the multisampled frame. A software rasteriser (llvmpipe) shades vertices and bins
+    /// triangles there, and finishes what was drawn before a copy; a GPU driver returns at
+    /// once.
     double drawCallMilliseconds = 0.0;
     /// cpuMilliseconds minus drawCallMilliseconds: the engine's own submission work.
     double SubmitMilliseconds() const { return cpuMilliseconds - drawCallMilliseconds; }

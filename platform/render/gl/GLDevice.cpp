@@ -530,7 +530,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             case DrawList::Pass::Decal:
                 if (!depthReadable) {
                     // Colour only from here until the transparent pass: the depth is read.
-                    target_.ResolveDepth();
+                    TimedDriverWork([this] { target_.ResolveDepth(); });
                     glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
                     depthReadable = true;
                 }
@@ -666,7 +666,7 @@ void GLDevice::DrawUI(const UIDrawList& ui) {
 
 void GLDevice::EndFrame() {
     if (!ready_ || !target_.Framebuffer()) return;
-    target_.ResolveColour();
+    TimedDriverWork([this] { target_.ResolveColour(); });
 }
 
 void GLDevice::BlitToDefault(int width, int height) {

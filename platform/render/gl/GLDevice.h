@@ -3,6 +3,7 @@
 #include "platform/render/gl/GLApi.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +92,16 @@ private:
         GLint horizon = -1, zenith = -1;
     };
 
+    // Counted with the draw calls: a software rasteriser finishes the frame so far before it
+    // copies, where a GPU would queue the copy and return.
+    template <class F>
+    void TimedDriverWork(F&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        stats_.drawCallMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
     void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
     void DrawElements(GLsizei indexCount);
     void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
