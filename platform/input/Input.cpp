@@ -33,21 +33,6 @@ void InputSystem::BeginFrame() {
     queue_.clear();
 }
 
-namespace {
-InputSystem& State() {
-    return Engine::Current().System<InputSystem>();
-}
-}  // namespace
-
-bool Input::PointerHeld() {
-    return State().held;
-}
-bool Input::PointerPressed() {
-    return State().pressed;
-}
-bool Input::PointerReleased() {
-    return State().released;
-}
 Vector2 Input::PointerPosition() {
     return State().position;
 }

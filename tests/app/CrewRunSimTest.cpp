@@ -98,11 +98,14 @@ TEST(CrewRunSim, ScreenshotsShowTheTrackAndTheCrewTakingTheTint) {
     const Tally a = Count(start), b = Count(mid);
     ASSERT_GT(a.total, 0);
     ASSERT_EQ(a.total, b.total);
-    const std::string seen = "start sky " + std::to_string(a.sky) + " road " +
-                             std::to_string(a.road) + " pink " + std::to_string(a.pink) +
-                             " yellow " + std::to_string(a.yellow) + "; mid sky " +
-                             std::to_string(b.sky) + " road " + std::to_string(b.road) + " pink " +
-                             std::to_string(b.pink) + " yellow " + std::to_string(b.yellow);
+    std::string seen;
+    for (const Tally* t : {&a, &b}) {
+        seen.append(t == &a ? "start:" : "; mid:");
+        seen.append(" sky ").append(std::to_string(t->sky));
+        seen.append(" road ").append(std::to_string(t->road));
+        seen.append(" pink ").append(std::to_string(t->pink));
+        seen.append(" yellow ").append(std::to_string(t->yellow));
+    }
     for (const Tally& t : {a, b}) {
         EXPECT_GT(t.sky, t.total / 50) << seen;
         EXPECT_GT(t.road, t.total / 5) << seen;

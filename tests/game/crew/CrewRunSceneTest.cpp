@@ -55,7 +55,7 @@ struct SceneRun {
     }
     std::vector<std::string> Records(std::string_view kind) const {
         std::vector<std::string> out;
-        const std::string key = "\"kind\":\"" + std::string(kind) + "\"";
+        const std::string key = std::string("\"kind\":\"").append(kind).append("\"");
         for (const std::string& l : trace)
             if (l.find(key) != std::string::npos) out.push_back(l);
         return out;

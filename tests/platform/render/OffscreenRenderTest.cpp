@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -236,7 +237,9 @@ TEST_P(OffscreenRender, ParticlesAreDrawnWithTheirColour) {
 
 TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
     ASSERT_TRUE(Render());
-    const std::string path = ::testing::TempDir() + "/shot_size.png";
+    // One file per process: the parameterised copies run side by side under ctest.
+    const std::string path =
+        ::testing::TempDir() + "/shot_size_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(host_->Screenshot(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
