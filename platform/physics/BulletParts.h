@@ -13,6 +13,7 @@ namespace platform::physics {
 struct BulletParts {
     BulletParts() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        filter.Watch(broadphase.getOverlappingPairCache());
         // Static colliders moved by code get their bounds refreshed by us.
         world.setForceUpdateAllAabbs(false);
     }

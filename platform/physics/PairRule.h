@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include <utility>
+
 #include "platform/physics/ProxyOwner.h"
 
 namespace platform::physics {
@@ -18,11 +20,19 @@ struct ColliderBackend;
 /// child `childIndex` (as Bullet reports it in contacts and ray hits).
 ColliderBackend* ColliderAt(const btCollisionObject* object, int childIndex);
 
-/// Broadphase side of PairWanted.
+/// Broadphase side of PairWanted, and the cap on the pairs a world keeps (kMaxPairs).
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override;
+    /// The pair cache the cap counts.
+    void Watch(btOverlappingPairCache* pairs) { pairs_ = pairs; }
+    /// True once a new pair was refused for the cap; cleared by the caller.
+    bool TakeCapped() { return std::exchange(capped_, false); }
+
+private:
+    btOverlappingPairCache* pairs_ = nullptr;
+    mutable bool capped_ = false;
 };
 
 /// Narrowphase side: applies PairWanted every step (so pairs of a body turned kinematic go
