@@ -398,8 +398,14 @@ template("KUILevel/KUILevel", obj("KUILevel", [canvas(11), {
         "colorsText": ["#FFFFFF", "#3D8CF2", "#4CCC66", "#F56BA8", "#9EA1A8", "#9E66E6"],
         "textLevel": "#number/platform::TextLabel",
         "speedAnimation": 0.4}}], [
-    obj("Level", [rect((0, -120), (600, 170), anchor=(0.5, 1), pivot=(0.5, 1)),
-                  text("1", 150, (1, 1, 1, 0))], id="number")]))
+    # "LEVEL" then the number, one row under the progress bar; the caption is no part of the
+    # label's text (a plain number) and fades with it.
+    obj("Caption", [rect((-12, -420), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
+                    text("LEVEL", 84, (1, 1, 1, 0), align="MiddleRight"),
+                    {"type": "KUI::FollowAlpha", "fields": {
+                        "source": "#number/platform::TextLabel", "scale": 0.9}}]),
+    obj("Level", [rect((12, -420), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
+                  text("1", 120, (1, 1, 1, 0), align="MiddleLeft")], id="number")]))
 
 # ---- gratifications -------------------------------------------------------------------
 

@@ -51,7 +51,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                     return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
                 })
         .Option(
-            "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y}",
+            "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
         .Option(
             "--trace", "FILE", "write trace records there, one JSON object per line",

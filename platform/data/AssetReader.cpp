@@ -4,9 +4,11 @@
 
 #include "platform/core/Assert.h"
 #include "platform/data/AssetPath.h"
+#include "platform/data/FileReport.h"
 #include "platform/data/HierarchyReader.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/LoadContext.h"
+#include "platform/data/NameHints.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/data/ValueReader.h"
 
@@ -31,6 +33,8 @@ void ReadTemplate(LoadContext& ctx, const Json& doc, ObjectTemplate& out) {
     HierarchyReader reader(ctx);
     std::unique_ptr<SceneObject> root = reader.ReadObject(doc["object"], "/object");
     reader.ReadFields();
+    reader.Check();
+    ctx.Finish();
     out.SetPrototype(std::move(root), reader.IdMap());
 }
 
@@ -44,7 +48,10 @@ const TypeInfo& SettingsType(const LoadContext& ctx, const Json& doc) {
     if (!it->is_string()) ctx.Fail("/type", "expected a type name, got " + DescribeJson(*it));
     const std::string& name = it->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Find(name);
-    if (!type) ctx.Fail("/type", "unknown asset type '" + name + "'");
+    if (!type) {
+        ctx.Fail("/type",
+                 "unknown asset type '" + name + "'" + TypeHint(name, TypeCategory::Asset));
+    }
     if (type->category != TypeCategory::Asset) {
         ctx.Fail("/type", "'" + name + "' is not an asset type");
     }
@@ -102,9 +109,13 @@ Asset* AssetReader::Load(AssetCache& cache, const std::string& path) {
     asset->AssetPath(path);
     asset->Name(LastSegment(path));
     auto fields = doc.Value().find("fields");
-    if (fields != doc.Value().end()) {
-        ValueReader(ctx, nullptr).ReadFields(*asset, *fields, "/fields");
-    }
+    const bool hasFields = fields != doc.Value().end();
+    if (hasFields)
+        ctx.Recover([&] { ValueReader(ctx, nullptr).ReadFields(*asset, *fields, "/fields"); });
+    FileReport report(ctx);
+    report.Note(*asset, "", hasFields ? &*fields : nullptr, "/fields");
+    report.CheckObjects();
+    ctx.Finish();
     return asset;
 }
 

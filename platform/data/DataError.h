@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -41,15 +42,34 @@ struct DataError {
     std::string jsonPath;
     /// What was wrong and what was expected.
     std::string what;
+    /// The other errors found in the same load, in the order found (their own `further`
+    /// is empty).
+    std::vector<DataError> further;
 
-    /// "file: /json/path: what" (the path part is left out when empty), on one line.
+    /// "file: /json/path: what" (the path part is left out when empty), then one line for
+    /// each further error.
     std::string Message() const {
-        return EscapeControls(jsonPath.empty() ? file + ": " + what
-                                               : file + ": " + jsonPath + ": " + what);
+        std::string out = Line();
+        for (const DataError& e : further) {
+            out += '\n';
+            out += e.Line();
+        }
+        return out;
+    }
+    /// This error's own line, control characters escaped.
+    std::string Line() const {
+        std::string out = file;
+        out += ": ";
+        if (!jsonPath.empty()) {
+            out += jsonPath;
+            out += ": ";
+        }
+        out += what;
+        return EscapeControls(out);
     }
 };
 
-/// A loaded value or the one error that stopped the load.
+/// A loaded value or the errors that stopped the load.
 template <class T>
 class DataResult {
 public:

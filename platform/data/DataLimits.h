@@ -17,5 +17,7 @@ inline constexpr size_t kMaxElements = 100000;
 inline constexpr size_t kMaxObjects = 100000;
 /// Longest chain of files loading each other (a scene needing a template needing an asset...).
 inline constexpr size_t kMaxFileNesting = 32;
+/// Most errors one file reports before its reading stops.
+inline constexpr size_t kMaxErrorsPerFile = 20;
 
 }  // namespace platform::data_limits

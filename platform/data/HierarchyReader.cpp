@@ -1,6 +1,9 @@
 #include "platform/data/HierarchyReader.h"
 
+#include "platform/core/NearestName.h"
+#include "platform/core/Tags.h"
 #include "platform/core/Transform.h"
+#include "platform/data/NameHints.h"
 #include "platform/data/ObjectTemplate.h"
 
 namespace platform {
@@ -18,11 +21,28 @@ const TypeInfo& ComponentType(const LoadContext& ctx, const Json& value, const s
         ctx.Fail(path, "expected a component type name, got " + DescribeJson(value));
     const std::string& name = value.get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Find(name);
-    if (!type) ctx.Fail(path, "unknown component type '" + name + "'");
+    if (!type) {
+        ctx.Fail(path,
+                 "unknown component type '" + name + "'" + TypeHint(name, TypeCategory::Component));
+    }
     if (type->category != TypeCategory::Component) {
         ctx.Fail(path, "'" + name + "' is not a component type");
     }
     return *type;
+}
+
+// A tag no code registered is most likely a typo; still kept, as tags are free text.
+void CheckTag(const LoadContext& ctx, const std::string& tag, const std::string& path) {
+    if (Tags::IsKnown(tag)) return;
+    NearestName nearest(tag);
+    std::string known;
+    for (std::string_view t : Tags::All()) {
+        nearest.Offer(t);
+        if (!known.empty()) known += ", ";
+        known += t;
+    }
+    ctx.Warn(path, "unknown tag '" + tag + "'" +
+                       (nearest.Best().empty() ? " (known tags: " + known + ")" : nearest.Hint()));
 }
 
 }  // namespace
@@ -45,39 +65,56 @@ std::unique_ptr<SceneObject> HierarchyReader::ReadObject(const Json& entry,
         ctx_.CountObjects(1, path);
         object = std::make_unique<SceneObject>();
     }
-    Register(entry, path, *object);
-    if (const std::string* name = ctx_.OptionalString(entry, "name", path)) object->Name(*name);
-    if (const std::string* tag = ctx_.OptionalString(entry, "tag", path)) object->Tag(*tag);
+    report_.Note(*object, path);
+    // Each part on its own, so one mistake does not hide the next.
+    ctx_.Recover([&] { Register(entry, path, *object); });
+    ctx_.Recover([&] {
+        if (const std::string* name = ctx_.OptionalString(entry, "name", path)) object->Name(*name);
+    });
+    ctx_.Recover([&] {
+        if (const std::string* tag = ctx_.OptionalString(entry, "tag", path)) {
+            object->Tag(*tag);
+            CheckTag(ctx_, *tag, JsonChild(path, "tag"));
+        }
+    });
     if (auto it = entry.find("layer"); it != entry.end()) {
-        ReadLayer(*object, *it, JsonChild(path, "layer"));
+        ctx_.Recover([&] { ReadLayer(*object, *it, JsonChild(path, "layer")); });
     }
     if (auto it = entry.find("active"); it != entry.end()) {
-        if (!it->is_boolean()) {
-            ctx_.Fail(JsonChild(path, "active"),
-                      "expected true or false, got " + DescribeJson(*it));
-        }
-        // Detached, so this runs no hook.
-        object->SetActive(it->get<bool>());
+        ctx_.Recover([&] {
+            if (!it->is_boolean()) {
+                ctx_.Fail(JsonChild(path, "active"),
+                          "expected true or false, got " + DescribeJson(*it));
+            }
+            // Detached, so this runs no hook.
+            object->SetActive(it->get<bool>());
+        });
     }
     if (auto it = entry.find("transform"); it != entry.end()) {
-        ReadTransform(*object, *it, JsonChild(path, "transform"));
+        ctx_.Recover([&] { ReadTransform(*object, *it, JsonChild(path, "transform")); });
     }
     if (auto it = entry.find("components"); it != entry.end()) {
-        ReadComponents(*object, *it, JsonChild(path, "components"));
+        ctx_.Recover([&] { ReadComponents(*object, *it, JsonChild(path, "components")); });
     }
     if (auto it = entry.find("overrides"); it != entry.end()) {
-        ReadOverrides(*object, *tmpl, remap, *it, JsonChild(path, "overrides"));
+        ctx_.Recover(
+            [&] { ReadOverrides(*object, *tmpl, remap, *it, JsonChild(path, "overrides")); });
     }
     if (auto it = entry.find("children"); it != entry.end()) {
         const std::string childrenPath = JsonChild(path, "children");
-        if (!it->is_array()) {
-            ctx_.Fail(childrenPath,
-                      "expected an array of object entries, got " + DescribeJson(*it));
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            std::unique_ptr<SceneObject> child = ReadObject((*it)[i], JsonChild(childrenPath, i));
-            // Under a detached parent the child stays detached: no scene, no hooks.
-            Cloner::Place(std::move(child), object.get());
+        ctx_.Recover([&] {
+            if (!it->is_array()) {
+                ctx_.Fail(childrenPath,
+                          "expected an array of object entries, got " + DescribeJson(*it));
+            }
+        });
+        for (size_t i = 0; it->is_array() && i < it->size(); ++i) {
+            ctx_.Recover([&] {
+                std::unique_ptr<SceneObject> child =
+                    ReadObject((*it)[i], JsonChild(childrenPath, i));
+                // Under a detached parent the child stays detached: no scene, no hooks.
+                Cloner::Place(std::move(child), object.get());
+            });
         }
     }
     return object;
@@ -164,26 +201,28 @@ void HierarchyReader::ReadComponents(SceneObject& object, const Json& list,
     if (!list.is_array()) {
         ctx_.Fail(path, "expected an array of component entries, got " + DescribeJson(list));
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        const std::string p = JsonChild(path, i);
-        ctx_.RequireObject(entry, p, "a component entry {\"type\", \"id\", \"fields\"}");
-        ctx_.CheckKeys(entry, p, {"type", "id", "fields"});
-        auto typeIt = entry.find("type");
-        if (typeIt == entry.end()) ctx_.Fail(p, "missing \"type\" (the component's type name)");
-        const std::string typePath = JsonChild(p, "type");
-        const TypeInfo& type = ComponentType(ctx_, *typeIt, typePath);
-        if (type.IsA(Transform::StaticType())) {
-            ctx_.Fail(typePath, "every object has its Transform; set it with \"transform\"");
-        }
-        if (!type.create)
-            ctx_.Fail(typePath, "'" + type.name + "' is abstract and cannot be added");
-        Component& c = *object.AddComponent(type);
-        Register(entry, p, c);
-        if (auto f = entry.find("fields"); f != entry.end()) {
-            deferred_.push_back({&c, &*f, JsonChild(p, "fields")});
-        }
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        ctx_.Recover([&] {
+            const Json& entry = list[i];
+            const std::string p = JsonChild(path, i);
+            ctx_.RequireObject(entry, p, "a component entry {\"type\", \"id\", \"fields\"}");
+            ctx_.CheckKeys(entry, p, {"type", "id", "fields"});
+            auto typeIt = entry.find("type");
+            if (typeIt == entry.end()) ctx_.Fail(p, "missing \"type\" (the component's type name)");
+            const std::string typePath = JsonChild(p, "type");
+            const TypeInfo& type = ComponentType(ctx_, *typeIt, typePath);
+            if (type.IsA(Transform::StaticType())) {
+                ctx_.Fail(typePath, "every object has its Transform; set it with \"transform\"");
+            }
+            if (!type.create)
+                ctx_.Fail(typePath, "'" + type.name + "' is abstract and cannot be added");
+            Component& c = *object.AddComponent(type);
+            const auto f = entry.find("fields");
+            const bool hasFields = f != entry.end();
+            report_.Note(c, p, hasFields ? &*f : nullptr, JsonChild(p, "fields"));
+            if (hasFields) deferred_.push_back({&c, &*f, JsonChild(p, "fields")});
+            Register(entry, p, c);
+        });
 }
 
 void HierarchyReader::ReadOverrides(SceneObject& instance, const ObjectTemplate& tmpl,
@@ -193,52 +232,61 @@ void HierarchyReader::ReadOverrides(SceneObject& instance, const ObjectTemplate&
         ctx_.Fail(path, "expected an array of overrides {\"object\", \"type\", \"fields\"}, got " +
                             DescribeJson(list));
     }
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        const std::string p = JsonChild(path, i);
-        ctx_.RequireObject(entry, p, "an override {\"object\", \"type\", \"fields\"}");
-        ctx_.CheckKeys(entry, p, {"object", "type", "fields"});
-        Object* target = &instance;
-        if (const std::string* id = ctx_.OptionalString(entry, "object", p)) {
-            const std::string objectPath = JsonChild(p, "object");
-            Object* original =
-                id->size() > 1 && (*id)[0] == '#' ? tmpl.FindById(id->substr(1)) : nullptr;
-            if (!original) {
-                ctx_.Fail(objectPath, "template '" + tmpl.AssetPath() +
-                                          "' has no object or component with the id \"" + *id +
-                                          "\" (expected \"#id\" of the template's file)");
-            }
-            auto it = remap.find(RemapKey(original->Id()));
-            if (it == remap.end()) ctx_.Fail(objectPath, "\"" + *id + "\" is not part of the copy");
-            target = it->second;
-        }
-        if (auto typeIt = entry.find("type"); typeIt != entry.end()) {
-            const std::string typePath = JsonChild(p, "type");
-            const TypeInfo& type = ComponentType(ctx_, *typeIt, typePath);
-            if (auto* so = dynamic_cast<SceneObject*>(target)) {
-                Component* c = so->FindComponent(type);
-                if (!c) {
-                    ctx_.Fail(typePath, "'" + so->Name() + "' of template '" + tmpl.AssetPath() +
-                                            "' has no " + type.name + " component");
+    for (size_t i = 0; i < list.size(); ++i)
+        ctx_.Recover([&] {
+            const Json& entry = list[i];
+            const std::string p = JsonChild(path, i);
+            ctx_.RequireObject(entry, p, "an override {\"object\", \"type\", \"fields\"}");
+            ctx_.CheckKeys(entry, p, {"object", "type", "fields"});
+            Object* target = &instance;
+            if (const std::string* id = ctx_.OptionalString(entry, "object", p)) {
+                const std::string objectPath = JsonChild(p, "object");
+                Object* original =
+                    id->size() > 1 && (*id)[0] == '#' ? tmpl.FindById(id->substr(1)) : nullptr;
+                if (!original) {
+                    ctx_.Fail(objectPath, "template '" + tmpl.AssetPath() +
+                                              "' has no object or component with the id \"" + *id +
+                                              "\" (expected \"#id\" of the template's file)");
                 }
-                target = c;
-            } else if (!target->Type().IsA(type)) {
-                ctx_.Fail(typePath, "the overridden component is a " + target->Type().name +
-                                        ", not a " + type.name);
+                auto it = remap.find(RemapKey(original->Id()));
+                if (it == remap.end())
+                    ctx_.Fail(objectPath, "\"" + *id + "\" is not part of the copy");
+                target = it->second;
             }
-        } else if (dynamic_cast<SceneObject*>(target)) {
-            ctx_.Fail(p, "missing \"type\" (the component whose fields are overridden)");
-        }
-        if (auto f = entry.find("fields"); f != entry.end()) {
-            deferred_.push_back({target, &*f, JsonChild(p, "fields")});
-        }
-    }
+            if (auto typeIt = entry.find("type"); typeIt != entry.end()) {
+                const std::string typePath = JsonChild(p, "type");
+                const TypeInfo& type = ComponentType(ctx_, *typeIt, typePath);
+                if (auto* so = dynamic_cast<SceneObject*>(target)) {
+                    Component* c = so->FindComponent(type);
+                    if (!c) {
+                        ctx_.Fail(typePath, "'" + so->Name() + "' of template '" +
+                                                tmpl.AssetPath() + "' has no " + type.name +
+                                                " component");
+                    }
+                    target = c;
+                } else if (!target->Type().IsA(type)) {
+                    ctx_.Fail(typePath, "the overridden component is a " + target->Type().name +
+                                            ", not a " + type.name);
+                }
+            } else if (dynamic_cast<SceneObject*>(target)) {
+                ctx_.Fail(p, "missing \"type\" (the component whose fields are overridden)");
+            }
+            if (auto f = entry.find("fields"); f != entry.end()) {
+                report_.Note(*target, p, &*f, JsonChild(p, "fields"));
+                deferred_.push_back({target, &*f, JsonChild(p, "fields")});
+            }
+        });
 }
 
 void HierarchyReader::ReadFields() {
     ValueReader reader(ctx_, &ids_);
     for (const Deferred& d : deferred_)
-        reader.ReadFields(*d.target, *d.fields, d.path);
+        ctx_.Recover([&] { reader.ReadFields(*d.target, *d.fields, d.path); });
+}
+
+void HierarchyReader::Check(std::span<SceneObject* const> sceneRoots) {
+    report_.CheckObjects();
+    if (!sceneRoots.empty()) LoadChecks::RunScene(sceneRoots, report_);
 }
 
 std::unordered_map<std::string, ObjectId> HierarchyReader::IdMap() const {

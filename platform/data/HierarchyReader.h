@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Clone.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/FileReport.h"
 #include "platform/data/Json.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/ValueReader.h"
@@ -20,12 +22,15 @@ class ObjectTemplate;
 /// then ReadFields fills component fields, overrides and wired events.
 class HierarchyReader {
 public:
-    explicit HierarchyReader(LoadContext& ctx) : ctx_(ctx) {}
+    explicit HierarchyReader(LoadContext& ctx) : ctx_(ctx), report_(ctx) {}
 
     /// A detached object (with its children) from the entry at `path`.
     std::unique_ptr<SceneObject> ReadObject(const Json& entry, const std::string& path);
     /// Second pass over everything ReadObject made.
     void ReadFields();
+    /// The load-time checks of everything the file made or set; `roots` of a scene file
+    /// also get the scene checks.
+    void Check(std::span<SceneObject* const> sceneRoots = {});
     /// The ids of the file, as handles.
     std::unordered_map<std::string, ObjectId> IdMap() const;
 
@@ -48,6 +53,7 @@ private:
     LoadContext& ctx_;
     IdTable ids_;
     std::vector<Deferred> deferred_;
+    FileReport report_;
 };
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/data/LoadContext.h"
 
+#include "platform/core/NearestName.h"
 #include "platform/data/AssetPath.h"
 #include "platform/data/AssetReader.h"
 #include "platform/data/DataLimits.h"
 #include "platform/data/ObjectTemplate.h"
+#include "platform/log/Console.h"
 
 namespace platform {
 
@@ -40,9 +42,49 @@ Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, boo
 void LoadContext::CountObjects(size_t n, const std::string& jsonPath) {
     objects_ += n;
     if (objects_ > data_limits::kMaxObjects) {
-        Fail(jsonPath, "the file makes more than the limit of " +
+        Stop(jsonPath, "the file makes more than the limit of " +
                            std::to_string(data_limits::kMaxObjects) + " scene objects");
     }
+}
+
+void LoadContext::Stop(const std::string& jsonPath, std::string what) const {
+    Keep(DataError{file_, jsonPath, std::move(what)});
+    ThrowAll();
+}
+
+void LoadContext::Record(const std::string& jsonPath, std::string what) const {
+    Keep(DataError{file_, jsonPath, std::move(what)});
+}
+
+void LoadContext::Keep(DataError error) const {
+    if (full_) return;
+    std::vector<DataError> further = std::move(error.further);
+    error.further.clear();
+    errors_.push_back(std::move(error));
+    for (DataError& e : further)
+        errors_.push_back(std::move(e));
+    if (errors_.size() >= data_limits::kMaxErrorsPerFile) {
+        errors_.resize(data_limits::kMaxErrorsPerFile);
+        errors_.push_back(DataError{
+            file_, "",
+            "stopped reading after " + std::to_string(data_limits::kMaxErrorsPerFile) + " errors"});
+        full_ = true;
+        ThrowAll();
+    }
+}
+
+void LoadContext::ThrowAll() const {
+    DataError all = errors_.front();
+    all.further.assign(errors_.begin() + 1, errors_.end());
+    throw DataFailure{std::move(all), false, this};
+}
+
+void LoadContext::Warn(const std::string& jsonPath, const std::string& what) const {
+    Console::Warning(DataError{file_, jsonPath, what}.Line());
+}
+
+void LoadContext::Finish() const {
+    if (!errors_.empty()) ThrowAll();
 }
 
 void LoadContext::RequireObject(const Json& value, const std::string& jsonPath,
@@ -60,13 +102,19 @@ void LoadContext::CheckKeys(const Json& object, const std::string& jsonPath,
         for (std::string_view a : allowed)
             known = known || it.key() == a;
         if (known) continue;
+        NearestName nearest(it.key());
         std::string list;
         for (std::string_view a : allowed) {
+            nearest.Offer(a);
             if (!list.empty()) list += ", ";
             list += a;
         }
-        Fail(JsonChild(jsonPath, it.key()),
-             "unknown key '" + it.key() + "' (expected " + list + ")");
+        // Reading goes on without the key, so every stray key is reported.
+        const std::string_view meant = nearest.Best();
+        Record(JsonChild(jsonPath, it.key()),
+               "unknown key '" + it.key() + "' (" +
+                   (meant.empty() ? "" : "did you mean '" + std::string(meant) + "'? ") +
+                   "expected " + list + ")");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/data/AssetCache.h"
@@ -12,12 +13,17 @@
 
 namespace platform {
 
-// Inside the loader a failure unwinds to the public entry point, which returns it as a
+class LoadContext;
+
+// Inside the loader a failure unwinds to the nearest point that can read on past it (the
+// next field, component or object), or to the public entry point, which returns it as a
 // value; it never leaves the data layer.
 struct DataFailure {
     DataError error;
     /// Set once the file that named the failing one has been added to the message.
     bool referred = false;
+    /// The file that stopped reading altogether: no recovery inside it.
+    const LoadContext* stopping = nullptr;
 };
 
 /// The file being read: where errors point and where the assets it needs come from.
@@ -28,10 +34,29 @@ public:
     AssetCache& Cache() const { return cache_; }
     const std::string& File() const { return file_; }
 
-    /// Stops the load with an error at `jsonPath` of this file.
+    /// Abandons the value being read with an error at `jsonPath` of this file; reading goes
+    /// on at the next recovery point.
     [[noreturn]] void Fail(const std::string& jsonPath, std::string what) const {
         throw DataFailure{DataError{file_, jsonPath, std::move(what)}};
     }
+    /// Stops reading this file at once (a limit was passed: reading on would cost more).
+    [[noreturn]] void Stop(const std::string& jsonPath, std::string what) const;
+    /// Notes an error and reads on; the file stops at the limit of errors.
+    void Record(const std::string& jsonPath, std::string what) const;
+    /// Runs `read`; an error inside is noted and reading goes on after it.
+    template <class Read>
+    void Recover(Read&& read) const {
+        try {
+            read();
+        } catch (DataFailure& failure) {
+            if (failure.stopping == this) throw;
+            Keep(std::move(failure.error));
+        }
+    }
+    /// Logs "file: /json/path: what" as a warning; the load goes on.
+    void Warn(const std::string& jsonPath, const std::string& what) const;
+    /// Fails with every error noted so far, if there is one.
+    void Finish() const;
     /// The asset at `path`, which this file names at `jsonPath`, read now if needed.
     /// `prototype`: the caller copies or points into a template's hierarchy, so the
     /// template must be complete (a template containing itself is an error).
@@ -41,7 +66,7 @@ public:
 
     /// Fails when `object` is not a JSON object.
     void RequireObject(const Json& value, const std::string& jsonPath, std::string_view what) const;
-    /// Fails on a key of `object` outside `allowed`.
+    /// Notes an error for each key of `object` outside `allowed` and reads on.
     void CheckKeys(const Json& object, const std::string& jsonPath,
                    std::initializer_list<std::string_view> allowed) const;
     /// The string at `key`, failing when it is there but not a string.
@@ -49,9 +74,15 @@ public:
                                       const std::string& jsonPath) const;
 
 private:
+    void Keep(DataError error) const;
+    [[noreturn]] void ThrowAll() const;
+
     AssetCache& cache_;
     std::string file_;
     size_t objects_ = 0;
+    // Errors found so far, read on past: the file fails with all of them at the end.
+    mutable std::vector<DataError> errors_;
+    mutable bool full_ = false;
 };
 
 /// JSON pointer of a member or element below `path`.

@@ -53,10 +53,17 @@ DataResult<DetachedScene> SceneLoader::Read(AssetCache& cache, AssetCache::Batch
                          "expected an array of object entries, got " + DescribeJson(*it));
             }
             for (size_t i = 0; i < it->size(); ++i) {
-                scene.roots.push_back(reader.ReadObject((*it)[i], JsonChild("/objects", i)));
+                ctx.Recover([&] {
+                    scene.roots.push_back(reader.ReadObject((*it)[i], JsonChild("/objects", i)));
+                });
             }
         }
         reader.ReadFields();
+        std::vector<SceneObject*> roots;
+        for (const auto& r : scene.roots)
+            roots.push_back(r.get());
+        reader.Check(roots);
+        ctx.Finish();
         return scene;
     } catch (const DataFailure& failure) {
         return failure.error;

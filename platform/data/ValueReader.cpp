@@ -1,13 +1,17 @@
 #include "platform/data/ValueReader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "platform/core/Component.h"
+#include "platform/core/NearestName.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/WiredEvent.h"
+#include "platform/data/LoadChecks.h"
+#include "platform/data/NameHints.h"
 #include "platform/data/ObjectTemplate.h"
 
 namespace platform {
@@ -30,13 +34,24 @@ const char* ArgKindName(ArgKind kind) {
     }
 }
 
-std::string FieldList(const TypeInfo& type) {
+// "(did you mean 'speed'? fields: count, speed)"
+std::string FieldList(const TypeInfo& type, std::string_view given) {
+    NearestName nearest(given);
     std::string list;
     type.ForEachField([&](const FieldInfo& f) {
+        nearest.Offer(f.name);
         if (!list.empty()) list += ", ";
         list += f.name;
     });
-    return list.empty() ? "it has no fields" : "fields: " + list;
+    std::string out = "(";
+    if (!nearest.Best().empty()) {
+        out += "did you mean '";
+        out += nearest.Best();
+        out += "'? ";
+    }
+    out += list.empty() ? "it has no fields" : "fields: " + list;
+    out += ')';
+    return out;
 }
 
 bool IsObjectType(const TypeInfo& t) {
@@ -48,15 +63,16 @@ bool IsObjectType(const TypeInfo& t) {
 void ValueReader::ReadFields(Object& target, const Json& fields, const std::string& path) const {
     ctx_.RequireObject(fields, path, "field values");
     const TypeInfo& type = target.Type();
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string fieldPath = JsonChild(path, it.key());
-        const FieldInfo* f = type.FindField(it.key());
-        if (!f) {
-            ctx_.Fail(fieldPath,
-                      type.name + " has no field '" + it.key() + "' (" + FieldList(type) + ")");
-        }
-        ReadValue(*f->type, FieldAddress(target, *f), it.value(), fieldPath);
-    }
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        ctx_.Recover([&] {
+            const std::string fieldPath = JsonChild(path, it.key());
+            const FieldInfo* f = type.FindField(it.key());
+            if (!f) {
+                ctx_.Fail(fieldPath, type.name + " has no field '" + it.key() + "' " +
+                                         FieldList(type, it.key()));
+            }
+            ReadValue(*f->type, FieldAddress(target, *f), it.value(), fieldPath);
+        });
 }
 
 float ValueReader::ReadFloat(const Json& v, const std::string& path) const {
@@ -192,6 +208,7 @@ void ValueReader::ReadValue(const FieldType& type, void* dst, const Json& value,
                            kRgba, 3, 4, c);
             }
             *static_cast<Color*>(dst) = Color(c[0], c[1], c[2], c[3]);
+            WarnAboveOne(c, path);
             return;
         }
         case FieldKind::Rect: {
@@ -235,8 +252,14 @@ void ValueReader::ReadEnum(const FieldType& type, void* dst, const Json& value,
     if (value.is_string()) {
         if (!info) ctx_.Fail(path, enumName + " has no value names; use its number");
         if (!info->ValueOf(value.get_ref<const std::string&>(), v)) {
-            ctx_.Fail(path, "unknown value " + value.dump() + " of " + enumName + " (expected " +
-                                names() + ")");
+            NearestName nearest(value.get_ref<const std::string&>());
+            for (const auto& [n, number] : info->values)
+                nearest.Offer(n);
+            const std::string meant = nearest.Best().empty()
+                                          ? ""
+                                          : "did you mean '" + std::string(nearest.Best()) + "'? ";
+            ctx_.Fail(path, "unknown value " + value.dump() + " of " + enumName + " (" + meant +
+                                "expected " + names() + ")");
         }
     } else if (value.is_number_integer() && !value.is_number_unsigned()) {
         v = value.get<int64_t>();
@@ -285,10 +308,20 @@ void ValueReader::ReadStruct(const TypeInfo& type, void* dst, const Json& value,
         const FieldInfo* f = type.FindField(it.key());
         if (!f) {
             ctx_.Fail(fieldPath,
-                      type.name + " has no field '" + it.key() + "' (" + FieldList(type) + ")");
+                      type.name + " has no field '" + it.key() + "' " + FieldList(type, it.key()));
         }
         ReadValue(*f->type, f->access(dst, *f), it.value(), fieldPath);
     }
+}
+
+void ValueReader::WarnAboveOne(const float* rgba, const std::string& path) const {
+    // Brighter than white may be meant (a glow); 0..255 values never are.
+    const float top = std::max(std::max(rgba[0], rgba[1]), std::max(rgba[2], rgba[3]));
+    if (top <= 1.0f) return;
+    std::string what = "a colour component is ";
+    what += DataNumber(top);
+    what += " (components run from 0 to 1; divide 0..255 values by 255)";
+    ctx_.Warn(path, what);
 }
 
 Object& ValueReader::Local(std::string_view id, const std::string& path) const {
@@ -339,7 +372,8 @@ Object& ValueReader::ResolveText(const std::string& text, const TypeInfo& refTyp
         }
         const TypeInfo* ct = TypeRegistry::Find(typeName);
         if (!ct || ct->category != TypeCategory::Component) {
-            ctx_.Fail(path, "unknown component type '" + typeName + "' in \"" + text + "\"");
+            ctx_.Fail(path, "unknown component type '" + typeName + "' in \"" + text + "\"" +
+                                TypeHint(typeName, TypeCategory::Component));
         }
         Component* c = so->FindComponent(*ct);
         if (!c)
@@ -410,7 +444,8 @@ void ValueReader::ReadWiredEvent(void* dst, const Json& value, const std::string
             const TypeInfo* ct = TypeRegistry::Find(componentName);
             if (!ct || ct->category != TypeCategory::Component) {
                 ctx_.Fail(JsonChild(p, "component"),
-                          "unknown component type '" + componentName + "'");
+                          "unknown component type '" + componentName + "'" +
+                              TypeHint(componentName, TypeCategory::Component));
             }
             if (!so->FindComponent(*ct)) {
                 ctx_.Fail(targetPath, "\"" + *targetText + "\" has no " + ct->name + " component");
@@ -427,7 +462,8 @@ void ValueReader::ReadWiredEvent(void* dst, const Json& value, const std::string
         }
         const MethodInfo* m = receiver->FindMethod(*method);
         if (!m)
-            ctx_.Fail(JsonChild(p, "method"), receiver->name + " has no method '" + *method + "'");
+            ctx_.Fail(JsonChild(p, "method"), receiver->name + " has no method '" + *method + "'" +
+                                                  MethodHint(*receiver, *method));
 
         MethodArg arg;
         const std::string signature = receiver->name + "." + *method;

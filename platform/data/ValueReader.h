@@ -39,6 +39,7 @@ private:
     float ReadFloat(const Json& value, const std::string& path) const;
     void ReadFloats(const Json& value, const std::string& path, std::string_view expected,
                     const char* const* names, size_t minCount, size_t maxCount, float* out) const;
+    void WarnAboveOne(const float* rgba, const std::string& path) const;
     Object& Local(std::string_view id, const std::string& path) const;
     Object& ResolveText(const std::string& text, const TypeInfo& refType,
                         const std::string& path) const;

@@ -64,6 +64,15 @@ void SdlWindowContext::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool SdlWindowContext::SwapInterval(int count) {
+    if (!MakeCurrent()) return false;
+    return SDL_GL_SetSwapInterval(count) == 0;
+}
+
+int SdlWindowContext::SwapInterval() const {
+    return SDL_GL_GetSwapInterval();
+}
+
 void SdlWindowContext::RefreshSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);

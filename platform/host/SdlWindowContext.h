@@ -25,6 +25,10 @@ public:
     void Present() override;
     const char* Kind() const override { return "sdl-window"; }
 
+    /// Vertical blanks per buffer swap (0 off); false when the driver refuses the count.
+    bool SwapInterval(int count);
+    /// The swap interval in force.
+    int SwapInterval() const;
     /// Re-reads the window and drawable sizes (after a resize event).
     void RefreshSize();
     /// Window size in screen coordinates (pointer events come in these).

@@ -100,12 +100,23 @@ void UIPainter::PaintImage(const UIImage& image, const Frame& frame, UIDrawList&
             f.height = h;
         }
     }
+    UIImage::ImageType type = image.type;
+    // A bordered sprite filled sideways keeps its caps: the sliced picture grows with the
+    // fill instead of being cut through its rounded end (progress bars).
+    if (type == UIImage::ImageType::Filled && image.fillMethod == UIImage::FillMethod::Horizontal &&
+        (sp->border[0] > 0 || sp->border[2] > 0)) {
+        const float amount = std::clamp(image.FillAmount(), 0.0f, 1.0f);
+        if (amount <= 0.0f) return;
+        f.origin = f.At(image.fillOrigin == 1 ? f.width * (1.0f - amount) : 0.0f, 0.0f);
+        f.width *= amount;
+        type = UIImage::ImageType::Sliced;
+    }
     const float W = f.width, H = f.height;
     const float du = sp->u1 - sp->u0, dv = sp->v1 - sp->v0;
     auto U = [&](float s) { return sp->u0 + du * s; };
     auto V = [&](float t) { return sp->v0 + dv * t; };
 
-    switch (image.type) {
+    switch (type) {
         case UIImage::ImageType::Simple:
             Piece(f, 0, 0, W, H, sp->u0, sp->v0, sp->u1, sp->v1, color, UIDrawList::Source::Sprite,
                   out);

@@ -4,7 +4,9 @@
 
 #include "platform/host/SdlWindowContext.h"
 #include "platform/input/Input.h"
+#include "platform/log/Console.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
@@ -18,6 +20,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
     if (!context) return nullptr;
     auto host = std::unique_ptr<WindowHost>(new WindowHost());
     host->engine_ = &engine;
+    host->vSyncSeen_ = Application::VSyncCount();
     host->context_ = std::move(context);
     SdlWindowContext& c = *host->context_;
     host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
@@ -66,9 +69,23 @@ bool WindowHost::PumpEvents() {
     return !quit_;
 }
 
+void WindowHost::PaceFrame() {
+    const int vsync = Application::VSyncCount();
+    if (vsync != vSyncSeen_) {
+        vSyncSeen_ = vsync;
+        // Drivers may refuse intervals above 1: plain vsync is the closest they offer.
+        if (!context_->SwapInterval(vsync) && !(vsync > 1 && context_->SwapInterval(1))) {
+            Console::Warning("WindowHost: the driver refused swap interval " +
+                             std::to_string(vsync) + "; frames are paced by the target rate");
+        }
+    }
+    pacer_.BeforeFrame(Application::TargetFrameRate(), context_->SwapInterval());
+}
+
 int64_t WindowHost::Run(int64_t maxFrames, const std::function<void()>& afterFrame) {
     int64_t frames = 0;
     while ((maxFrames < 0 || frames < maxFrames) && PumpEvents()) {
+        PaceFrame();
         engine_->Tick();
         ++frames;
         if (afterFrame) afterFrame();

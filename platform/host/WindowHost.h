@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/FramePacer.h"
 #include "platform/host/HostRenderer.h"
 #include "platform/host/SdlEventTranslator.h"
 
@@ -43,7 +44,13 @@ public:
 
     /// Hands pending window events to the engine; false once quitting was requested.
     bool PumpEvents();
-    /// Runs frames (events, then one engine frame timed by the clock) until quit or
+    /// Applies Application::VSyncCount to the swap interval when the game has changed it
+    /// since the last frame (the window starts with Options::vsync), then, with vsync off,
+    /// waits for the slot of Application::TargetFrameRate. Run calls it before each frame.
+    void PaceFrame();
+    /// The pacer PaceFrame uses (tests give it their own clock).
+    FramePacer& Pacer() { return pacer_; }
+    /// Runs frames (events, pacing, then one engine frame timed by the clock) until quit or
     /// `maxFrames` frames (negative: no limit); `afterFrame` runs after each. Returns the
     /// number of frames run.
     int64_t Run(int64_t maxFrames = -1, const std::function<void()>& afterFrame = {});
@@ -65,6 +72,8 @@ private:
     HostRenderer drawing_;  // after the context: detaches before it goes
     SdlEventTranslator translator_;
     bool quit_ = false;
+    FramePacer pacer_;
+    int vSyncSeen_ = 1;  // Application::VSyncCount when last applied
 };
 
 }  // namespace platform

@@ -82,8 +82,13 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
                         "\"y\": 960}, got " +
                         Shown(entry));
         }
+        const bool isApp = entry.contains("app");
         for (const auto& [key, value] : entry.items()) {
-            if (key != "t" && key != "pointer" && key != "x" && key != "y")
+            if (isApp && key != "t" && key != "app") {
+                return fail(at + "an app event takes only \"t\" and \"app\" (got " +
+                            Shown(json(key)) + ")");
+            }
+            if (key != "t" && key != "pointer" && key != "x" && key != "y" && key != "app")
                 return fail(at + "unknown field " + Shown(json(key)));
         }
 
@@ -93,6 +98,24 @@ bool PointerScript::Parse(std::string_view text, std::string_view source, int wi
         if (!out.events_.empty() && e.time < out.events_.back().time) {
             return fail(at + "\"t\" " + Shown(entry["t"]) + " is before the previous entry's " +
                         Shown(doc[i - 1]["t"]));
+        }
+
+        if (isApp) {
+            const json& app = entry["app"];
+            const std::string name = app.is_string() ? app.get<std::string>() : "";
+            e.isApp = true;
+            if (name == "pause") {
+                e.app = AppEvent::Pause;
+            } else if (name == "resume") {
+                e.app = AppEvent::Resume;
+            } else if (name == "quit") {
+                e.app = AppEvent::Quit;
+            } else {
+                return fail(at + "\"app\" must be \"pause\", \"resume\" or \"quit\" (" +
+                            Got(entry, "app") + ")");
+            }
+            out.events_.push_back(e);
+            continue;
         }
 
         const auto pointer = entry.find("pointer");

@@ -10,17 +10,24 @@
 
 namespace platform {
 
-/// A timed list of primary-pointer events for tests, bots and the headless runner, read from
-/// a JSON array of {"t": seconds, "pointer": "down"|"move"|"up", "x": px, "y": px}. File
-/// positions are screen pixels with the origin top-left (as in screenshots); loaded events
-/// hold Input positions (origin bottom-left).
+/// What the app's host reports besides input: going to the background, coming back, quitting.
+enum class AppEvent : int32_t { Pause, Resume, Quit };
+
+/// A timed list of primary-pointer events and app events for tests, bots and the headless
+/// runner, read from a JSON array of {"t": seconds, "pointer": "down"|"move"|"up", "x": px,
+/// "y": px} and {"t": seconds, "app": "pause"|"resume"|"quit"}. File positions are screen
+/// pixels with the origin top-left (as in screenshots); loaded events hold Input positions
+/// (origin bottom-left).
 class PointerScript {
 public:
-    /// One event: script seconds from the start, the action and the Input position.
+    /// One event: script seconds from the start, then either a pointer action with its Input
+    /// position or an app event.
     struct Event {
         double time = 0.0;
         PointerAction action = PointerAction::Move;
         Vector2 position;
+        bool isApp = false;
+        AppEvent app = AppEvent::Pause;
     };
 
     /// Most events a script may hold.

@@ -61,6 +61,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
             ColliderBackend* c1 = ColliderAt(pm->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1 || !c0->valid || !c1->valid) continue;
             if (!PairWanted(c0->proxy, c1->proxy)) continue;
+            if (layers && !layers->Collide(c0->layer, c1->layer)) continue;
             const bool trigger = c0->isTrigger || c1->isTrigger;
             // Triggers report real overlap; solid pairs keep Bullet's contact persistence.
             if (trigger && p.getDistance() > 0) continue;

@@ -19,6 +19,7 @@ struct Collision;
 namespace physics {
 
 struct ColliderBackend;
+class LayerMatrix;
 
 /// Turns the contact manifolds left by a step into trigger enter/exit and collision enter
 /// events, by comparing the touching pairs with those of the step before, then calls the
@@ -33,6 +34,9 @@ public:
     void Dispatch();
     /// Forgets pairs and queued events (engine teardown).
     void Clear();
+    /// The world's layer matrix: pairs of layers that do not meet count as apart, so
+    /// switching a pair off ends its contact even while Bullet keeps the old manifold.
+    const LayerMatrix* layers = nullptr;
 
 private:
     struct RawPoint {

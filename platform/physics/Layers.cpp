@@ -32,6 +32,12 @@ int32_t AddName(int32_t mask, std::string_view name) {
 
 }  // namespace
 
+bool LayerMask::DefaultCollides(int32_t a, int32_t b) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    constexpr int32_t kGuy = 8;
+    return !(a == kGuy && b == kGuy);
+}
+
 int32_t LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     for (int32_t i = 0; i < kLayerCount; ++i) {

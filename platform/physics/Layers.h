@@ -35,6 +35,11 @@ public:
     static constexpr int32_t Bit(int32_t layer) {
         return layer >= 0 && layer < kLayerCount ? int32_t(uint32_t(1) << uint32_t(layer)) : 0;
     }
+    /// The project's collision matrix, where physics worlds start: every pair of layers meets
+    /// except "Guy" with "Guy" (crew characters touch nothing of each other, and a crowd of
+    /// them would otherwise fill the pair cache with pairs no hook wants). Out-of-range
+    /// layers meet nothing.
+    static bool DefaultCollides(int32_t a, int32_t b);
     /// True when `mask` includes `layer`.
     static constexpr bool Contains(int32_t mask, int32_t layer) { return (mask & Bit(layer)) != 0; }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/physics/BodyBackend.h"
 #include "platform/physics/ColliderBackend.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsLimits.h"
 
 namespace platform::physics {
@@ -30,6 +31,20 @@ bool PairWanted(const ProxyOwner& a, const ProxyOwner& b) {
     return (a.body && a.body->Dynamic()) || (b.body && b.body->Dynamic());
 }
 
+LayerMatrix::LayerMatrix() {
+    for (int32_t a = 0; a < LayerMask::kLayerCount; ++a) {
+        for (int32_t b = 0; b < LayerMask::kLayerCount; ++b) {
+            if (LayerMask::DefaultCollides(a, b)) rows_[size_t(a)] |= uint32_t(1) << b;
+        }
+    }
+}
+
+void LayerMatrix::Set(int32_t a, int32_t b, bool collide) {
+    const uint32_t bitB = uint32_t(1) << b, bitA = uint32_t(1) << a;
+    rows_[size_t(a)] = collide ? rows_[size_t(a)] | bitB : rows_[size_t(a)] & ~bitB;
+    rows_[size_t(b)] = collide ? rows_[size_t(b)] | bitA : rows_[size_t(b)] & ~bitA;
+}
+
 ColliderBackend* ColliderAt(const btCollisionObject* object, int childIndex) {
     const ProxyOwner* o = OwnerOf(object);
     if (!o) return nullptr;
@@ -45,6 +60,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                          btBroadphaseProxy* proxy1) const {
     const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    if (!layers.GroupsCollide(uint32_t(proxy0->m_collisionFilterGroup),
+                              uint32_t(proxy1->m_collisionFilterGroup)))
+        return false;
     const ProxyOwner* a = OwnerOf(o0);
     const ProxyOwner* b = OwnerOf(o1);
     if (!a || !b || !PairWanted(*a, *b)) return false;
@@ -62,6 +80,10 @@ bool PairDispatcher::needsCollision(const btCollisionObject* body0,
     const ProxyOwner* a = OwnerOf(body0);
     const ProxyOwner* b = OwnerOf(body1);
     if (!a || !b || !PairWanted(*a, *b)) return false;
+    if (layers && body0->getBroadphaseHandle() && body1->getBroadphaseHandle() &&
+        !layers->GroupsCollide(uint32_t(body0->getBroadphaseHandle()->m_collisionFilterGroup),
+                               uint32_t(body1->getBroadphaseHandle()->m_collisionFilterGroup)))
+        return false;
     // Two sleeping bodies keep their manifolds as they were.
     if (!body0->isActive() && !body1->isActive()) return false;
     return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);

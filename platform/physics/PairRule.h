@@ -3,6 +3,8 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "platform/physics/ProxyOwner.h"
@@ -20,11 +22,34 @@ struct ColliderBackend;
 /// child `childIndex` (as Bullet reports it in contacts and ray hits).
 ColliderBackend* ColliderAt(const btCollisionObject* object, int childIndex);
 
-/// Broadphase side of PairWanted, and the cap on the pairs a world keeps (kMaxPairs).
+/// Which layers meet in contacts: bit b of row a says whether layers a and b do. Starts
+/// from the project's matrix (LayerMask::DefaultCollides); symmetric.
+class LayerMatrix {
+public:
+    LayerMatrix();
+    bool Collide(int32_t a, int32_t b) const { return (rows_[size_t(a)] >> b) & 1u; }
+    void Set(int32_t a, int32_t b, bool collide);
+    /// Whether any layer of group `a` meets any layer of group `b` (groups: layer bit sets,
+    /// as Bullet's filter groups hold them). Rejecting here keeps ignored pairs out of the
+    /// pair cache, so a dense crowd costs its tree walk and nothing more.
+    bool GroupsCollide(uint32_t a, uint32_t b) const {
+        for (; a != 0; a &= a - 1) {
+            if (rows_[size_t(__builtin_ctz(a))] & b) return true;
+        }
+        return false;
+    }
+
+private:
+    std::array<uint32_t, 32> rows_{};
+};
+
+/// Broadphase side of PairWanted, after the layer matrix, and the cap on the pairs a world
+/// keeps (kMaxPairs).
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override;
+    LayerMatrix layers;
     /// The pair cache the cap counts.
     void Watch(btOverlappingPairCache* pairs) { pairs_ = pairs; }
     /// True once a new pair was refused for the cap; cleared by the caller.
@@ -42,6 +67,8 @@ class PairDispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    /// The matrix of the world's filter, so pairs of layers turned off go quiet.
+    const LayerMatrix* layers = nullptr;
 };
 
 }  // namespace platform::physics

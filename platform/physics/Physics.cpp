@@ -27,6 +27,13 @@ std::span<Collider* const> Physics::OverlapSphere(const Vector3& center, float r
     return World().OverlapSphere(center, radius, layerMask);
 }
 
+void Physics::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
+    World().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int32_t a, int32_t b) {
+    return World().GetIgnoreLayerCollision(a, b);
+}
+
 Vector3 Physics::Gravity() {
     return World().Gravity();
 }

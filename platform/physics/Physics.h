@@ -48,6 +48,12 @@ public:
     /// Whether queries report trigger colliders (default true).
     static bool QueriesHitTriggers();
     static void QueriesHitTriggers(bool value);
+    /// Whether contacts (triggers and collisions) between colliders on layers `a` and `b` are
+    /// ignored; queries are not affected. Starts as LayerMask::DefaultCollides says; a change
+    /// applies from the next step (pairs already touching end there). Layers outside 0..31
+    /// log an error and change nothing.
+    static void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int32_t a, int32_t b);
     /// Pushes objects moved by code and edited fields into the world now (the physics step
     /// does this by itself).
     static void SyncTransforms();

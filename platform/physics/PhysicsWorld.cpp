@@ -112,6 +112,7 @@ PhysicsWorld::PhysicsWorld()
       index_(std::make_unique<physics::QueryIndex>()),
       contacts_(std::make_unique<physics::ContactTracker>()) {
     bullet_->world.setGravity(ToBt(gravity_));
+    contacts_->layers = &bullet_->filter.layers;
     colliders_.reserve(64);
     bodies_.reserve(16);
     overlapBuffer_.reserve(64);
@@ -635,6 +636,22 @@ void PhysicsWorld::WriteBack() {
 
 // ---------------------------------------------------------------------------------------
 // Stepping
+
+void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
+    if (a < 0 || b < 0 || a >= LayerMask::kLayerCount || b >= LayerMask::kLayerCount) {
+        std::string error = "Physics: IgnoreLayerCollision(";
+        error.append(std::to_string(a)).append(", ").append(std::to_string(b));
+        error.append("): layers run from 0 to 31; nothing changed");
+        Console::Error(error);
+        return;
+    }
+    bullet_->filter.layers.Set(a, b, !ignore);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
+    if (a < 0 || b < 0 || a >= LayerMask::kLayerCount || b >= LayerMask::kLayerCount) return false;
+    return !bullet_->filter.layers.Collide(a, b);
+}
 
 void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i)

@@ -54,6 +54,9 @@ public:
     /// Whether ray casts and overlaps report trigger colliders (default true).
     bool QueriesHitTriggers() const { return queriesHitTriggers_; }
     void QueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+    /// The layer collision matrix of contacts; see Physics::IgnoreLayerCollision.
+    void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore);
+    bool GetIgnoreLayerCollision(int32_t a, int32_t b) const;
     /// Pushes objects moved by code and edited fields into the world now.
     void SyncTransforms();
     /// Pushes one collider's current values into the world now (no-op when it is off).

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/MathFunctions.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
@@ -39,7 +40,10 @@ DrawListBuilder::DrawListBuilder()
       decalMesh_(MeshBuilder::Make(Mesh::PRIMITIVE::BOX, {1, 1, 1})),
       defaultMaterial_(std::make_unique<Material>("Lit", "Default")),
       particleMaterial_(std::make_unique<Material>("Particles", "Default-Particles")),
-      shadowMaterial_(std::make_unique<Material>("Unlit", "BlobShadow")) {
+      shadowMaterial_(std::make_unique<Material>("Unlit", "BlobShadow")),
+      overlayMaterial_(std::make_unique<Material>("Unlit", "DebugOverlay")) {
+    // Just under opaque, so the overlay always blends and each box's alpha counts.
+    overlayMaterial_->SetColor(Color(1, 1, 1, 0.99f));
     shadowMesh_->Name("BlobShadowQuad");
     decalMesh_->Name("DecalVolume");
 }
@@ -92,6 +96,24 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
     // Transparent batches were queued by AddRenderers in back-to-front order.
     EmitBatches(DrawList::Pass::Transparent, transparent_, out);
     AddParticles(scene, out);
+    AddOverlay(out);
+}
+
+void DrawListBuilder::AddOverlay(DrawList& out) {
+    const std::vector<DebugOverlay::Box>& boxes = DebugOverlay::Boxes();
+    if (boxes.empty()) return;
+    DrawList::Batch batch;
+    batch.pass = DrawList::Pass::Transparent;
+    batch.mesh = decalMesh_.get();  // the unit box
+    batch.material = overlayMaterial_.get();
+    batch.first = static_cast<uint32_t>(out.instances.size());
+    for (const DebugOverlay::Box& b : boxes) {
+        const Matrix4x4 model =
+            b.localToWorld * Matrix4x4::TRS(b.center, Quaternion::Identity(), b.size);
+        out.instances.push_back({model, b.color});
+    }
+    batch.count = static_cast<uint32_t>(boxes.size());
+    out.batches.push_back(batch);
 }
 
 void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {

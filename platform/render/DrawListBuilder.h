@@ -55,6 +55,8 @@ private:
     void AddShadows(DrawList& out);
     void AddDecals(const RenderScene& scene, DrawList& out);
     void AddParticles(const RenderScene& scene, DrawList& out);
+    // The debug overlay's boxes, last, when it is on.
+    void AddOverlay(DrawList& out);
     // Runs of neighbours with equal keys become one batch each.
     void EmitBatches(DrawList::Pass pass, const std::vector<Item>& items, DrawList& out);
     bool Visible(const Vector3& centre, float radius) const;
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<Material> defaultMaterial_;
     std::unique_ptr<Material> particleMaterial_;
     std::unique_ptr<Material> shadowMaterial_;
+    std::unique_ptr<Material> overlayMaterial_;
 
     float planes_[6][4] = {};
     std::vector<Candidate> candidates_;

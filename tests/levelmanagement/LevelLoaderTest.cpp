@@ -38,6 +38,12 @@ PLATFORM_REGISTER_TYPE(loadertest::LevelMark)
 
 namespace {
 
+// Text then a number, built by appending (GCC 12 warns falsely on + chains at -O3).
+std::string Numbered(const char* text, int64_t number) {
+    std::string s = text;
+    return s.append(std::to_string(number));
+}
+
 using loadertest::Journal;
 using loadertest::Log;
 
@@ -83,7 +89,7 @@ TEST_P(SceneLoaderTest, LoadsByIndexRules) {
     platform::testing::World world;
     platform::testing::TempFolder root;
     for (int i = 0; i < 3; ++i) {
-        const std::string n = "S" + std::to_string(i);
+        const std::string n = Numbered("S", i);
         root.Write("scenes/" + n + ".json",
                    R"({"objects": [{"name": ")" + n +
                        R"(", "components": [{"type": "loadertest::LevelMark"}]}]})");
@@ -91,7 +97,7 @@ TEST_P(SceneLoaderTest, LoadsByIndexRules) {
     platform::Assets::Root(root.Path());
     auto set = std::make_unique<LevelSetScene>();
     for (int i = 0; i < row.sceneCount; ++i)
-        set->levelScenes.push_back({{}, "S" + std::to_string(i)});
+        set->levelScenes.push_back({{}, Numbered("S", i)});
     auto loader = std::make_unique<SceneLevelManager>();
     if (row.sceneCount >= 0) loader->levelSet = set.get();
     SceneLevelManager& l = *loader;
@@ -134,7 +140,7 @@ const SceneRow kSceneRows[] = {
      [](SceneLevelManager& l) {
          l.LoadLevel(4);
          Frames();
-         Log().push_back("index " + std::to_string(l.CurrentLevelIndex()));
+         Log().push_back(Numbered("index ", l.CurrentLevelIndex()));
          l.ReloadLevel();
          Frames();
          l.LoadNextLevel();
@@ -148,7 +154,7 @@ const SceneRow kSceneRows[] = {
      [](SceneLevelManager& l) {
          l.LoadLevel(-1);
          Frames(2);
-         Log().push_back("index " + std::to_string(l.CurrentLevelIndex()));
+         Log().push_back(Numbered("index ", l.CurrentLevelIndex()));
          l.LoadNextLevel();
          Frames();
      },
@@ -159,7 +165,7 @@ const SceneRow kSceneRows[] = {
      [](SceneLevelManager& l) {
          l.LoadLevel(2);
          Frames();
-         Log().push_back("index " + std::to_string(l.CurrentLevelIndex()));
+         Log().push_back(Numbered("index ", l.CurrentLevelIndex()));
          l.LoadNextLevel();
          Frames();
      },
@@ -240,18 +246,18 @@ TEST(PrefabLevelManager, OrderSkipsOneEmptyEntryAndWrapsPastTheLast) {
     {
         Listening listening;
         loader.LoadLevel(0);
-        Log().push_back("index " + std::to_string(loader.CurrentLevelIndex()));
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         loader.LoadLevel(1);  // empty: the next one
-        Log().push_back("index " + std::to_string(loader.CurrentLevelIndex()));
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         ASSERT_NE(loader.InstantiatedLevel(), nullptr);
         EXPECT_EQ(loader.InstantiatedLevel()->GetTransform().Position(),
                   platform::Vector3(1, 2, 3));
         loader.LoadLevel(3);  // the last is empty: the first, index past the end
-        Log().push_back("index " + std::to_string(loader.CurrentLevelIndex()));
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         loader.LoadNextLevel();  // 4 + 1 wraps to 1, empty again: 2
-        Log().push_back("index " + std::to_string(loader.CurrentLevelIndex()));
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         loader.LoadLevel(-3);
-        Log().push_back("index " + std::to_string(loader.CurrentLevelIndex()));
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         NoteLog(world);
     }
     EXPECT_EQ(Log(), (Journal{"pre",

@@ -49,7 +49,7 @@ TEST(LoadSavedLevel, LoadsTheStoredLevelOrTheFirstWhenTheValueIsDamaged) {
         root.Write("scenes/Start.json", R"({"objects": [{"name": "Start", "components": [
             {"type": "LoadSavedLevel", "fields": {"levelManager": "settings/Loader"}}]}]})");
         for (int i = 0; i < 5; ++i) {
-            const std::string n = "L" + std::to_string(i);
+            const std::string n = std::string("L").append(std::to_string(i));
             root.Write("scenes/" + n + ".json", R"({"objects": [{"name": ")" + n + R"(",
                 "components": [{"type": "TextLabel"}, {"type": "UISetLevelIndex"}]}]})");
         }

@@ -5,14 +5,17 @@
 
 #include "levelmanagement/GameFlowEvents.h"
 #include "levelmanagement/Init.h"
+#include "levelmanagement/PreserveInScenes.h"
 #include "levelmanagement/ScreenFadeController.h"
 #include "levelmanagement/SocialSdkInit.h"
 #include "levelmanagement/UIDebugCanvas.h"
 #include "platform/core/Transform.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/testing/World.h"
+#include "services/KanalyticsManager.h"
 
 namespace {
 
@@ -112,6 +115,71 @@ TEST(ScreenFadeController, ASecondLosesOnlyItsComponentAndItsObjectIsKept) {
     EXPECT_EQ(otherRef->ChildCount(), 1u);
     EXPECT_EQ(otherRef->GetScene(), &world.GetEngine().PersistentScene());
     EXPECT_EQ(ScreenFadeController::Instance.Get(), &first);
+}
+
+// Each kept-once component: a second one while the first lives loses its object (or, for the
+// fade controller, only itself); once the first is gone, the next one registers anew.
+TEST(StartupRegistration, SecondWhileTheFirstLivesThenAnewAfterItIsGone) {
+    using Adder = platform::Component& (*)(SceneObject&);
+    const struct {
+        const char* name;
+        Adder add;
+        bool objectGoes;
+    } rows[] = {
+        {"Init", [](SceneObject& o) -> platform::Component& { return o.AddComponent<Init>(); },
+         true},
+        {"SocialSdkInit",
+         [](SceneObject& o) -> platform::Component& { return o.AddComponent<SocialSdkInit>(); },
+         true},
+        {"ScreenFadeController",
+         [](SceneObject& o) -> platform::Component& {
+             return o.AddComponent<ScreenFadeController>();
+         },
+         false},
+        {"PreserveInScenes",
+         [](SceneObject& o) -> platform::Component& { return o.AddComponent<PreserveInScenes>(); },
+         true},
+        {"KanalyticsManager",
+         [](SceneObject& o) -> platform::Component& {
+             return o.AddComponent<Korvane::Analytics::KanalyticsManager>();
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::testing::World world;
+        platform::Engine& engine = world.GetEngine();
+        SceneObject& first = world.Create("First");
+        row.add(first);
+        Ref<SceneObject> firstRef = &first;
+        SceneObject& second = world.Create("Second");
+        world.Create("SecondChild", &second);
+        Ref<platform::Component> secondComponent = &row.add(second);
+        Ref<SceneObject> secondRef = &second;
+        world.Step();
+        ASSERT_TRUE(firstRef);
+        EXPECT_EQ(firstRef->GetScene(), &engine.PersistentScene());
+        EXPECT_EQ(bool(secondRef), !row.objectGoes);
+        EXPECT_FALSE(secondComponent);
+        if (secondRef) {
+            EXPECT_EQ(secondRef->ChildCount(), 1u);
+            EXPECT_EQ(secondRef->GetScene(), &engine.PersistentScene());
+        }
+
+        engine.DestroyImmediate(*firstRef);
+        SceneObject& third = world.Create("Third");
+        Ref<platform::Component> thirdComponent = &row.add(third);
+        Ref<SceneObject> thirdRef = &third;
+        world.Step();
+        ASSERT_TRUE(thirdRef);
+        EXPECT_TRUE(thirdComponent);
+        EXPECT_EQ(thirdRef->GetScene(), &engine.PersistentScene());
+
+        SceneObject& fourth = world.Create("Fourth");
+        Ref<platform::Component> fourthComponent = &row.add(fourth);
+        world.Step();
+        EXPECT_FALSE(fourthComponent);  // the third is the registered one now
+    }
 }
 
 struct FlowCount {

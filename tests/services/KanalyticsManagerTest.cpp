@@ -25,8 +25,8 @@ public:
             if (j["kind"] != "analytics" || !j.contains("status")) return;
             std::string r =
                 j["status"].get<std::string>() + " " + j["progression"].get<std::string>();
-            if (j.contains("score")) r += " " + std::to_string(j["score"].get<int>());
-            records.push_back(r + " @" + std::to_string(j["frame"].get<int>()));
+            if (j.contains("score")) r.append(" ").append(std::to_string(j["score"].get<int>()));
+            records.push_back(r.append(" @").append(std::to_string(j["frame"].get<int>())));
         });
     }
     ~AnalyticsTrace() { platform::Trace::SetSink({}); }

@@ -1,5 +1,7 @@
 #include "ui/kui/PauseManager.h"
 
+#include "game/flow/LevelManager.h"
+#include "levelmanagement/SceneLevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -105,41 +107,19 @@ void PauseManager::Restart() {
 }
 
 void PauseManager::RestartLevel() {
-    // The level manager belongs to the game, above the kit: it is reached through its
-    // reflection table (its loader field and the loader's ReloadLevel), not its header.
-    platform::Engine& engine = platform::Engine::Current();
-    const platform::TypeInfo* managerType = platform::TypeRegistry::Find("Korvane::LevelManager");
-    platform::Component* manager = nullptr;
-    if (managerType) {
-        std::vector<platform::Component*> all;
-        engine.FindAll(all);
-        for (platform::Component* c : all) {
-            if (c->Type().IsA(*managerType) && c->IsActiveAndEnabled()) {
-                manager = c;
-                break;
-            }
-        }
-    }
+    Korvane::LevelManager* manager = platform::Engine::Current().FindFirst<Korvane::LevelManager>();
     if (!manager) {
         platform::Console::Warning(
-            "PauseManager: restart found no level manager in the loaded "
-            "scenes; nothing reloaded");
+            "PauseManager: restart found no level manager in the loaded scenes; nothing reloaded");
         return;
     }
-    const platform::FieldInfo* field = managerType->FindField("levelManager");
-    platform::Object* loader = nullptr;
-    if (field && field->type->kind == platform::FieldKind::ObjectRef)
-        loader = platform::Object::Resolve(
-            field->type->getRef(platform::FieldAddress(*manager, *field)));
-    const platform::MethodInfo* reload =
-        loader ? loader->Type().FindMethod("ReloadLevel") : nullptr;
-    if (!reload || reload->arg != platform::ArgKind::None) {
-        platform::Console::Warning(
-            detail::Cat("PauseManager: the level manager on '", manager->Owner().Name(),
-                        "' has no level loader with ReloadLevel; nothing reloaded"));
+    if (!manager->levelManager) {
+        platform::Console::Warning(detail::Cat("PauseManager: the level manager on '",
+                                               manager->Owner().Name(),
+                                               "' has no level loader; nothing reloaded"));
         return;
     }
-    platform::InvokeMethod(*loader, *reload);
+    manager->levelManager->ReloadLevel();
 }
 
 void PauseManager::Reflect(platform::Reflector<PauseManager>& r) {

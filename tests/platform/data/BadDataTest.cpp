@@ -92,8 +92,8 @@ std::vector<BadCase> Cases() {
         {"SceneMissing", {}, "scenes/Nope.json: file not found", "Nope"},
         {"UnknownObjectKey",
          {{kBad, AfterEarly(R"({"nmae": "X"})")}},
-         "scenes/Bad.json: /objects/1/nmae: unknown key 'nmae' (expected id, name, tag, layer, "
-         "active, transform, components, children)"},
+         "scenes/Bad.json: /objects/1/nmae: unknown key 'nmae' (did you mean 'name'? expected id, "
+         "name, tag, layer, active, transform, components, children)"},
         {"UnknownComponentType",
          {{kBad, AfterEarly(R"({"components": [{"type": "Nope"}]})")}},
          "scenes/Bad.json: /objects/1/components/0/type: unknown component type 'Nope'"},
@@ -108,7 +108,8 @@ std::vector<BadCase> Cases() {
         {"UnknownField",
          {{kBad,
            AfterEarly(R"({"components": [{"type": "datatest::Marker", "fields": {"nope": 1}}]})")}},
-         kField + "nope: datatest::Marker has no field 'nope' (fields: enabled, note, mover)"},
+         kField + "nope: datatest::Marker has no field 'nope' (did you mean 'note'? fields: "
+                  "enabled, note, mover)"},
         {"FloatGivenString",
          {{kBad, MoverField("speed", R"("fast")")}},
          kField + "speed: expected a number, got the string \"fast\""},
@@ -158,7 +159,8 @@ std::vector<BadCase> Cases() {
          kField + "numbers/1: expected an integer, got the string \"2\""},
         {"StructUnknownField",
          {{kBad, MoverField("point", R"({"at": [0, 0, 0], "wiat": 1})")}},
-         kField + "point/wiat: datatest::Waypoint has no field 'wiat' (fields: at, wait)"},
+         kField + "point/wiat: datatest::Waypoint has no field 'wiat' (did you mean 'wait'? "
+                  "fields: at, wait)"},
         {"ReferenceNotText",
          {{kBad, MoverField("target", "5")}},
          kField +

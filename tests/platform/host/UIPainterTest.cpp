@@ -140,6 +140,25 @@ TEST_F(UIPainterFixture, FilledImagesCoverTheirAmount) {
     EXPECT_TRUE(Paint().Empty());
 }
 
+// A bordered sprite filled sideways keeps both caps: nine pieces over the filled part, the
+// end column as wide as the border, instead of a cut through the rounded end.
+TEST_F(UIPainterFixture, HorizontalFillOfABorderedSpriteKeepsItsCaps) {
+    auto& img = Element("Bar", {400, 100}).Owner().AddComponent<UIImage>();
+    img.sprite = "bar_fill_rounded";
+    img.type = UIImage::ImageType::Filled;
+    img.fillMethod = UIImage::FillMethod::Horizontal;
+    img.FillAmount(0.5f);
+    const UIDrawList d = Paint();
+    ASSERT_EQ(d.vertices.size(), 9u * 4u);
+    const Box all = Bounds(d);
+    EXPECT_NEAR(all.x0, 540 - 200, 0.01f);
+    EXPECT_NEAR(all.x1, 540, 0.01f);
+    const Box rightCap = Bounds(d, 2 * 4, 3 * 4);  // bottom row, last column
+    const float border = 24.0f * 1080.0f / 1080.0f;
+    EXPECT_NEAR(rightCap.x1 - rightCap.x0, border, 0.01f);
+    EXPECT_NEAR(rightCap.x1, 540, 0.01f);
+}
+
 TEST_F(UIPainterFixture, TextIsAlignedAndWrappedInsideItsRect) {
     auto& label = Element("Label", {600, 400}).Owner().AddComponent<TextLabel>();
     label.text = "Level 12";

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIParticles.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -162,6 +163,72 @@ TEST(UIRender, SteadyFramesDoNotAllocate) {
     world.Step(5);
     EXPECT_EQ(allocs.Count(), 0u);
     EXPECT_EQ(host->Renderer().FramesRendered(), 85u);
+}
+
+}  // namespace
+
+namespace {
+
+// Particles on a screen-space canvas: drawn by the UI painter in canvas units around their
+// element, in the canvas's draw order (a later sibling covers them), and left out of the 3D
+// pass.
+TEST(UIRender, CanvasParticlesDrawInCanvasUnitsAndCanvasOrder) {
+    platform::testing::World world;
+    std::string error;
+    auto host = HeadlessHost::Create(world.GetEngine(), 270, 480, error);
+    if (!host) GTEST_SKIP() << "no off-screen OpenGL context on this machine: " << error;
+    auto& cam = world.Add<Camera>("Main Camera");
+    cam.clearColor = Color(0.1f, 0.1f, 0.1f, 1.0f);
+    auto& canvas = world.Add<Canvas>("Canvas");
+
+    auto sparks = [&](const char* name, float x) -> ParticleEffect& {
+        SceneObject& o = world.Create(name, &canvas.Owner());
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.sizeDelta = {10, 10};
+        rt.AnchoredPosition({x, 0});
+        auto& fx = o.AddComponent<ParticleEffect>();
+        fx.playOnAwake = false;
+        fx.simulationSpace = ParticleEffect::SimulationSpace::Local;
+        fx.startSpeed = 0.0f;
+        fx.shapeRadius = 0.0f;
+        fx.startSize = 160.0f;  // canvas units: 40 px on this quarter-size screen
+        fx.startLifetime = 100.0f;
+        fx.fadeOut = false;
+        fx.startColor = Color(1.0f, 0.1f, 0.1f, 1.0f);
+        o.AddComponent<UIParticles>().sprite = "white";
+        return fx;
+    };
+    sparks("Left", -200.0f).Emit(3);
+    sparks("Right", 200.0f).Emit(3);
+    SceneObject& coverObj = world.Create("Cover", &canvas.Owner());
+    auto& coverRect = coverObj.AddComponent<RectTransform>();
+    coverRect.sizeDelta = {300, 300};
+    coverRect.AnchoredPosition({200, 0});
+    coverObj.AddComponent<UIImage>().color = Color(0.1f, 0.2f, 0.9f, 1.0f);
+
+    world.Step(2);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host->Renderer().ReadPixels(px, w, h));
+    EXPECT_TRUE(host->Renderer().SaveScreenshot(::testing::TempDir() + "/ui_particles.png"));
+    auto at = [&](int x, int y) { return &px[(size_t(y) * w + x) * 4]; };
+    auto red = [&](int x, int y) { return at(x, y)[0] > 200 && at(x, y)[2] < 60; };
+
+    // Left sparks at canvas x -200: screen x 135 - 50, a 40 px square around it.
+    EXPECT_TRUE(red(85, 240));
+    EXPECT_TRUE(red(85 - 17, 240 + 17));
+    EXPECT_FALSE(red(85 - 24, 240)) << "particle size is in canvas units";
+    // Right sparks lie under the later cover image.
+    EXPECT_GT(at(185, 240)[2], 200);
+    EXPECT_LT(at(185, 240)[0], 60);
+    // Nowhere else: the 3D pass did not draw the effects.
+    int elsewhere = 0;
+    for (int y = 0; y < h; y += 4) {
+        for (int x = 0; x < w; x += 4) {
+            if (std::abs(x - 85) > 24 || std::abs(y - 240) > 24) elsewhere += red(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Screen.h"
 #include "platform/testing/World.h"
 
@@ -133,6 +134,42 @@ TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     ASSERT_GE(probe.seen.size(), 3u);
     EXPECT_EQ(probe.seen.back(), "quit");
     EXPECT_EQ(host->Run(5), 0) << "a quitting host runs no more frames";
+}
+
+// The game's frame settings reach the window: the swap interval follows VSyncCount, and
+// with vsync off the target frame rate paces the frames (on a fake clock here).
+TEST(WindowHost, HonoursVSyncCountAndTargetFrameRate) {
+    PrivateDisplay display;
+    if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
+    platform::testing::World world;
+    WindowHost::Options options;
+    options.vsync = false;
+    std::string error;
+    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    ASSERT_NE(host, nullptr) << error;
+    double now = 10.0;
+    std::vector<double> slept;
+    host->Pacer() = FramePacer([&] { return now; },
+                               [&](double s) {
+                                   slept.push_back(s);
+                                   now += s;
+                               });
+    EXPECT_EQ(host->Run(2), 2);
+    EXPECT_TRUE(slept.empty()) << "no target frame rate: nothing to wait for";
+
+    Application::TargetFrameRate(20);
+    Application::VSyncCount(0);
+    EXPECT_EQ(host->Run(3), 3);
+    EXPECT_EQ(host->Context().SwapInterval(), 0);
+    ASSERT_EQ(slept.size(), 2u);
+    EXPECT_NEAR(slept[0], 0.05, 1e-9);
+    EXPECT_NEAR(slept[1], 0.05, 1e-9);
+
+    Application::VSyncCount(1);
+    slept.clear();
+    EXPECT_EQ(host->Run(2), 2);
+    if (host->Context().SwapInterval() != 1) GTEST_SKIP() << "this driver offers no swap control";
+    EXPECT_TRUE(slept.empty()) << "vsync paces the frames instead";
 }
 
 }  // namespace

@@ -6,13 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerScriptPlayer.h"
 #include "platform/testing/World.h"
 #include "support/TempFolder.h"
 
+namespace scripttest {
+
+class AppRecorder : public platform::Component {
+    PLATFORM_OBJECT(AppRecorder, platform::Component)
+
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void OnAppPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { seen.push_back("quit"); }
+};
+void AppRecorder::Reflect(platform::Reflector<AppRecorder>&) {}
+
+}  // namespace scripttest
+
+PLATFORM_REGISTER_TYPE(scripttest::AppRecorder)
+
 namespace {
+
+using scripttest::AppRecorder;
 
 using platform::Input;
 using platform::PointerAction;
@@ -107,6 +128,30 @@ TEST(PointerScript, PlayerReportsProgress) {
     EXPECT_EQ(player.Played(), 2u);
 }
 
+TEST(PointerScript, AppEventsReachTheComponentsBetweenFramesAndNothingFollowsAQuit) {
+    PointerScriptPlayer player(MustParse(R"([
+        {"t": 0.5, "app": "pause"},
+        {"t": 0.5, "pointer": "down", "x": 1, "y": 1},
+        {"t": 1.0, "app": "resume"},
+        {"t": 2.0, "app": "quit"},
+        {"t": 2.0, "app": "pause"},
+        {"t": 3.0, "pointer": "up", "x": 1, "y": 1}])"));
+    World world;
+    AppRecorder& recorder = world.Add<AppRecorder>("Recorder");
+    player.Advance(0.4);
+    EXPECT_TRUE(recorder.seen.empty());
+    player.Advance(0.5);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>({"pause"}));
+    world.Step();
+    EXPECT_TRUE(Input::PointerPressed());
+    player.Advance(1.5);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>({"pause", "resume"}));
+    player.Advance(5.0);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>({"pause", "resume", "quit"}));
+    EXPECT_TRUE(world.GetEngine().IsQuitting());
+    EXPECT_EQ(player.Played(), 4u);
+}
+
 TEST(PointerScript, BadEntriesGiveOneErrorWithTheirIndex) {
     const std::string ok = R"({"t": 0, "pointer": "down", "x": 1, "y": 1})";
     const struct {
@@ -152,6 +197,13 @@ TEST(PointerScript, BadEntriesGiveOneErrorWithTheirIndex) {
          "script.json: nesting is deeper than the limit of 4 levels"},
         {R"([{"t": 0, "pointer": [[[[1]]]], "x": 1, "y": 1}])",
          "script.json: nesting is deeper than the limit of 4 levels"},
+        {R"([{"t": 0, "app": "sleep"}])",
+         "script.json: entry 0: \"app\" must be \"pause\", \"resume\" or \"quit\" (got "
+         "\"sleep\")"},
+        {R"([{"t": 0, "app": 1}])",
+         "script.json: entry 0: \"app\" must be \"pause\", \"resume\" or \"quit\" (got 1)"},
+        {R"([{"t": 0, "app": "pause", "x": 1}])",
+         "script.json: entry 0: an app event takes only \"t\" and \"app\" (got \"x\")"},
         {"[" + ok + R"(, {"t": 1, "pointer": "up", "x": 1, "y": 1, "x": 2}])",
          "script.json: at /1/x: the key \"x\" is given twice in one object"},
         {R"([{"t": 0, "pointer": "down\nerror: forged", "x": 1, "y": 1}])",

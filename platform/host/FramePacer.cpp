@@ -1,0 +1,33 @@
+#include "platform/host/FramePacer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+FramePacer::FramePacer()
+    : clock_([] {
+          using namespace std::chrono;
+          return duration<double>(steady_clock::now().time_since_epoch()).count();
+      }),
+      sleep_([](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }) {}
+
+double FramePacer::BeforeFrame(int targetFrameRate, int vSyncCount) {
+    if (vSyncCount > 0 || targetFrameRate <= 0) {
+        next_ = -1.0;
+        return 0.0;
+    }
+    const double period = 1.0 / targetFrameRate;
+    const double now = clock_();
+    if (next_ < 0.0 || now > next_ + period) {
+        next_ = now + period;
+        return 0.0;
+    }
+    const double wait = next_ - now;
+    next_ += period;
+    if (wait <= 0.0) return 0.0;
+    sleep_(wait);
+    return wait;
+}
+
+}  // namespace platform

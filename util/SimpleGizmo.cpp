@@ -1,0 +1,17 @@
+#include "util/SimpleGizmo.h"
+
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/render/DebugOverlay.h"
+
+void SimpleGizmo::OnLateUpdate() {
+    using platform::DebugOverlay;
+    if (!DebugOverlay::Enabled()) return;
+    DebugOverlay::SolidBox(GetTransform().LocalToWorld(), platform::Vector3::Zero(), size, color);
+}
+
+void SimpleGizmo::Reflect(platform::Reflector<SimpleGizmo>& r) {
+    r.Field("color", &SimpleGizmo::color).Field("size", &SimpleGizmo::size);
+}
+
+PLATFORM_REGISTER_TYPE(SimpleGizmo)
