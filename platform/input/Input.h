@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -26,6 +27,10 @@ public:
     bool held = false;
     bool pressed = false;
     bool released = false;
+    /// How many times it went down and up in this frame's events: taps quicker than a
+    /// frame each count.
+    int32_t pressCount = 0;
+    int32_t releaseCount = 0;
     Vector2 position;
 
 private:
@@ -41,6 +46,9 @@ public:
     static bool PointerPressed();
     /// Whether it went up during the events taken in this frame.
     static bool PointerReleased();
+    /// How many times it went down (up) during the events taken in this frame.
+    static int32_t PointerPressCount();
+    static int32_t PointerReleaseCount();
     /// Last known position in screen pixels (origin bottom-left, y up).
     static Vector2 PointerPosition();
     static int ScreenWidth();
