@@ -26,7 +26,7 @@ FileKind KindOf(const std::filesystem::path& file, const std::filesystem::path& 
     const std::string top = std::filesystem::relative(file, root).begin()->string();
     if (top == "scenes") return FileKind::Scene;
     if (top == "templates" || top == "resources") return FileKind::Template;
-    if (top == "settings" || top == "anim" || top == "materials" || top == "meshes")
+    if (top == "settings" || top == "anim" || top == "materials" || top == "meshes" || top == "textures")
         return FileKind::Settings;
     return FileKind::Other;
 }

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "app/crewrun/BotCommand.h"
 #include "app/crewrun/CheckCommand.h"
+#include "app/crewrun/LevelsCommand.h"
 #include "app/crewrun/PlayCommand.h"
 #include "app/crewrun/SimCommand.h"
 
@@ -13,6 +15,8 @@ constexpr Command kCommands[] = {
     {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
     {"play", "play a scene in a window (mouse or touch as the pointer)", &PlayCommand},
     {"check", "load every scene, template and settings asset and report any error", &CheckCommand},
+    {"bot", "play levels headless through the pointer and report how each ended", &BotCommand},
+    {"levels", "write the level scenes from their compact description (tools/levels)", &LevelsCommand},
 };
 
 void PrintHelp(std::ostream& os) {

@@ -10,9 +10,10 @@ constexpr int kMaxWindowSide = 16384;
 
 ArgParser PlayParser(PlayOptions& o) {
     ArgParser p("crewrun play [--scene NAME] [--size WxH] [options]");
-    p.Option("--scene", "NAME",
-             "scene name under the asset root, or a path to a scene file (default: a showcase)",
-             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
+    p.Option(
+         "--scene", "NAME",
+         "scene name under the asset root, or a path to a scene file (default: the game, Start)",
+         [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .Option("--size", "WxH", "window size (default 540x960)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToSize(v, kMaxWindowSide, o.width, o.height, e);
@@ -30,6 +31,8 @@ ArgParser PlayParser(PlayOptions& o) {
                 })
         .Flag("--startup-time", "print how long after the process start the first frame showed",
               [&o] { o.startupTime = true; })
+        .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
+              [&o] { o.overlay = true; })
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }

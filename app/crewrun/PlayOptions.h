@@ -7,9 +7,9 @@ namespace crewrun {
 
 /// Everything `crewrun play` is told on its command line.
 struct PlayOptions {
-    /// Scene name under the asset root, or a path to a scene file; empty: the built-in
-    /// showcase.
-    std::string scene;
+    /// Scene name under the asset root, or a path to a scene file; the game's start-up scene
+    /// by default; empty: the engine's built-in showcase.
+    std::string scene = "Start";
     /// Window size in screen coordinates (portrait by default).
     int width = 540;
     int height = 960;
@@ -21,6 +21,8 @@ struct PlayOptions {
     int64_t frames = 0;
     /// Print when the first frame was presented, measured from the process start.
     bool startupTime = false;
+    /// Draw the debug overlay (gizmo boxes of invisible volumes).
+    bool overlay = false;
     /// --help was given.
     bool help = false;
 };

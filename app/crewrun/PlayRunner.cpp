@@ -12,6 +12,7 @@
 #include "platform/data/AssetCache.h"
 #include "platform/host/WindowHost.h"
 #include "platform/log/Console.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/Store.h"
 
@@ -21,6 +22,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     using namespace platform;
     const double atRun = StartupClock::SinceProgramStart();
     auto engine = std::make_unique<Engine>();
+    if (options.overlay) DebugOverlay::Enabled(true);
     // Playing keeps progress between launches, in the player's store unless told otherwise.
     Store::Open(options.store.empty() ? Store::DefaultPath() : options.store);
     WindowHost::Options window;
@@ -30,7 +32,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     auto host = WindowHost::Create(*engine, window, error);
     if (!host) {
         Console::Error("crewrun play: cannot open a window: " + error);
-        return 1;
+        return 2;  // scripts/play then plays headless
     }
     const double atWindow = StartupClock::SinceProgramStart();
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;

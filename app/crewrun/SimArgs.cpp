@@ -87,6 +87,8 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                     return true;
                 })
         .Repeatable()
+        .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes) in screenshots",
+              [&o] { o.overlay = true; })
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }

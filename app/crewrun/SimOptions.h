@@ -36,6 +36,8 @@ struct SimOptions {
     std::string assets;
     /// PNG pictures of the running scene, in the order given (drawn off screen).
     std::vector<SimScreenshot> screenshots;
+    /// Draw the debug overlay (gizmo boxes) in the screenshots.
+    bool overlay = false;
     /// --help was given.
     bool help = false;
 

@@ -13,6 +13,7 @@
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/math/Random.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
@@ -38,6 +39,7 @@ int RunSim(const SimOptions& options) {
     EngineConfig config;
     config.clock = [&clock] { return clock; };
     auto engine = std::make_unique<Engine>(std::move(config));
+    if (options.overlay) DebugOverlay::Enabled(true);
 
     Random::Seed(options.seed);
     Screen::SetSize(options.width, options.height);

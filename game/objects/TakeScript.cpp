@@ -8,6 +8,17 @@
 
 namespace Korvane {
 
+namespace {
+// Only a follower of the crew picks a character up: not the character's own body, which its
+// trigger surrounds, nor another character still waiting beside it.
+bool InCrew(const CrewController& crew, const PathFollower* toucher) {
+    if (!toucher) return false;
+    for (const auto& guy : crew.GetGuys())
+        if (guy.Get() == toucher) return true;
+    return false;
+}
+}  // namespace
+
 void TakeScript::OnStart() {
     follower = Owner().GetComponentInParent<PathFollower>();
     if (PathFollower* f = follower.Get()) f->IsWaiting(true);
@@ -16,9 +27,11 @@ void TakeScript::OnStart() {
 
 void TakeScript::OnTriggerEnter(platform::Collider& other) {
     if (!other.Owner().CompareTag("Follower") || toRemove) return;
-    Owner().Layer(kCrewLayer);
     platform::Engine& engine = platform::Engine::Current();
-    if (CrewController* crew = engine.FindFirst<CrewController>()) crew->AddGuy(follower.Get());
+    CrewController* crew = engine.FindFirst<CrewController>();
+    if (crew && !InCrew(*crew, other.Owner().GetComponentInParent<PathFollower>())) return;
+    Owner().Layer(kCrewLayer);
+    if (crew) crew->AddGuy(follower.Get());
     engine.Destroy(*this);
     toRemove = true;
 }

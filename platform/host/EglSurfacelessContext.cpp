@@ -26,7 +26,7 @@ bool HasExtension(const char* list, const char* name) {
 }  // namespace
 
 std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, int height,
-                                                                     std::string& error) {
+                                                                     std::string& error, Api api) {
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
@@ -52,22 +52,28 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, 
         error = "EGL display cannot make a context current without a surface";
         return nullptr;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
+    const bool es = api == Api::Es30;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+        return fail(es ? "EGL cannot bind OpenGL ES" : "EGL cannot bind desktop OpenGL");
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                    EGL_OPENGL_BIT, EGL_NONE};
+                                    es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(display, configAttribs, &config, 1, &count);
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+    const EGLint desktopAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
                                      3,
                                      EGL_CONTEXT_MINOR_VERSION,
                                      3,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
+    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                EGL_NONE};
     EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR,
-                                          EGL_NO_CONTEXT, contextAttribs);
-    if (context == EGL_NO_CONTEXT) return fail("cannot create an OpenGL 3.3 core context");
+                                          EGL_NO_CONTEXT, es ? esAttribs : desktopAttribs);
+    if (context == EGL_NO_CONTEXT)
+        return fail(es ? "cannot create an OpenGL ES 3.0 context"
+                       : "cannot create an OpenGL 3.3 core context");
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         eglDestroyContext(display, context);
         return fail("cannot make the surfaceless context current");
@@ -75,6 +81,7 @@ std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, 
     auto out = std::unique_ptr<EglSurfacelessContext>(new EglSurfacelessContext());
     out->display_ = display;
     out->context_ = context;
+    out->api_ = api;
     out->width_ = width > 0 ? width : 1;
     out->height_ = height > 0 ? height : 1;
     return out;

@@ -11,7 +11,16 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(Engine& engine, int width, in
                                                    std::string& error, Backend backend) {
     std::unique_ptr<GraphicsContext> context;
     std::string reasons;
-    if (backend != Backend::SdlOffscreen) {
+    if (backend == Backend::EglSurfacelessEs) {
+        std::string why;
+        context =
+            EglSurfacelessContext::Create(width, height, why, EglSurfacelessContext::Api::Es30);
+        if (!context) {
+            error = "no off-screen OpenGL ES 3.0 context: egl-surfaceless-es: " + why;
+            return nullptr;
+        }
+    }
+    if (!context && backend != Backend::SdlOffscreen) {
         std::string why;
         context = EglSurfacelessContext::Create(width, height, why);
         if (!context) reasons += "egl-surfaceless: " + why;

@@ -18,7 +18,8 @@ class RenderSystem;
 /// destroyed, which must happen before the engine goes.
 class HeadlessHost {
 public:
-    enum class Backend : int32_t { Auto, EglSurfaceless, SdlOffscreen };
+    /// `EglSurfacelessEs` asks for OpenGL ES 3.0, the API phones and browsers offer.
+    enum class Backend : int32_t { Auto, EglSurfaceless, SdlOffscreen, EglSurfacelessEs };
 
     /// Null with `error` (every backend's reason) when no context can be made.
     static std::unique_ptr<HeadlessHost> Create(Engine& engine, int width, int height,
@@ -33,7 +34,7 @@ public:
     bool Screenshot(const std::string& path);
     /// Changes the off-screen and engine screen size.
     void Resize(int width, int height);
-    /// Which backend was used ("egl-surfaceless", "sdl-offscreen").
+    /// Which backend was used ("egl-surfaceless", "egl-surfaceless-es", "sdl-offscreen").
     const char* Kind() const;
     /// The engine's render system it attached.
     RenderSystem& Renderer() const { return drawing_.Renderer(); }

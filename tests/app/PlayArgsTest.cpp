@@ -15,15 +15,15 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     PlayOptions o;
     std::string error;
     ASSERT_TRUE(ParsePlayArgs({}, o, error)) << error;
-    EXPECT_TRUE(o.scene.empty()) << "no scene: the showcase";
+    EXPECT_EQ(o.scene, "Start") << "no scene: the game";
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.frames, 0);
     EXPECT_FALSE(o.startupTime);
 
-    std::vector<std::string_view> all = {"--scene",  "Level1", "--size",        "720x1280",
-                                         "--frames", "5",      "--assets",      "a",
-                                         "--store",  "s.json", "--startup-time"};
+    std::vector<std::string_view> all = {"--scene",  "Level1", "--size",         "720x1280",
+                                         "--frames", "5",      "--assets",       "a",
+                                         "--store",  "s.json", "--startup-time", "--overlay"};
     ASSERT_TRUE(ParsePlayArgs(all, o, error)) << error;
     EXPECT_EQ(o.scene, "Level1");
     EXPECT_EQ(o.width, 720);
@@ -32,6 +32,7 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     EXPECT_EQ(o.assets, "a");
     EXPECT_EQ(o.store, "s.json");
     EXPECT_TRUE(o.startupTime);
+    EXPECT_TRUE(o.overlay);
 
     const struct {
         std::vector<std::string_view> args;

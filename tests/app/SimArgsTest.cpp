@@ -39,7 +39,10 @@ TEST(SimArgs, DefaultsAndEveryOption) {
     EXPECT_EQ(o.store, "s.json");
     EXPECT_EQ(o.seed, 18446744073709551615u);
     EXPECT_EQ(o.assets, "a");
+    EXPECT_FALSE(o.overlay);
 
+    ASSERT_TRUE(Parse({"--scene", "x", "--overlay"}, o, error));
+    EXPECT_TRUE(o.overlay);
     ASSERT_TRUE(Parse({"--frames", "0", "--scene", "x"}, o, error));
     EXPECT_EQ(o.FrameCount(), 0);
     ASSERT_TRUE(Parse({"--scene", "x", "--seconds", "1.01"}, o, error));

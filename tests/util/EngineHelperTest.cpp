@@ -8,8 +8,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/Screen.h"
 #include "platform/storage/Store.h"
 #include "platform/testing/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "util/EngineHelper.h"
 
 namespace helpertest {
@@ -295,6 +298,19 @@ TEST(EngineHelper, CapsuleBoundsAndViewport) {
     EXPECT_NEAR(own.x, 10.0f, 1e-4f);
     const Vector2 given = EngineHelper::CalculateViewportWorldSizeAtDistance(cam, 10, 2);
     EXPECT_NEAR(given.x, 40.0f, 1e-4f);
+
+    // An overlay canvas of scale 2: 100 pixels right of the centre is 50 canvas units.
+    platform::Screen::SetSize(1080, 1920);
+    cam.ResetAspect();
+    SceneObject& ui = world.Create("Canvas");
+    auto& canvas = ui.AddComponent<platform::Canvas>();
+    canvas.scaleMode = platform::Canvas::ScaleMode::ConstantPixelSize;
+    canvas.constantScaleFactor = 2.0f;
+    auto& canvasRect = ui.AddComponent<platform::RectTransform>();
+    const Vector3 world100 = cam.ScreenToWorldPoint(Vector3(640, 960, 10));
+    const Vector2 local = EngineHelper::WorldToCanvasPosition(canvas, canvasRect, cam, world100);
+    EXPECT_NEAR(local.x, 50.0f, 1e-2f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-2f);
 }
 
 }  // namespace

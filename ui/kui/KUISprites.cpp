@@ -66,7 +66,10 @@ void Restart(SpriteCanvas& pt) {
     const Vector2 c = pt.C();
     pt.Fill(
         [&](Vector2 p) {
-            return std::min(Arc(p, c, 28, 11, 60, 380), Triangle(p, {56, 80}, {80, 62}, {56, 48}));
+            // Three quarters of a ring running counter-clockwise to the right side, where an
+            // arrowhead points on along it.
+            return std::min(Arc(p, c, 26, 10, 75, 360),
+                            Triangle(p, {61, 50}, {91, 50}, {76, 71}) - 1.0f);
         },
         kWhite);
 }

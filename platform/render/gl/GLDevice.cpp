@@ -78,7 +78,9 @@ bool GLDevice::Init(std::string&) {
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) {
         glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     }
-    const auto dialect = GLShaderSources::Dialect::Desktop330;
+    // The same renderer runs on desktop OpenGL and on OpenGL ES 3.0 (phones).
+    const auto dialect = epoxy_is_desktop_gl() ? GLShaderSources::Dialect::Desktop330
+                                               : GLShaderSources::Dialect::Es300;
 #endif
     for (size_t i = 0; i < programs_.size(); ++i) {
         const auto p = static_cast<Program>(i);

@@ -229,7 +229,8 @@ void main() {
 
 const char* Header(GLShaderSources::Dialect d) {
     return d == GLShaderSources::Dialect::Es300
-               ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+                 "sampler2D;\n"
                : "#version 330 core\n";
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/data/ObjectTemplate.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "support/AllocCounter.h"
@@ -31,7 +33,7 @@ TEST(CrewController, StartFormationSpawnsNamedFollowersInRowsOfThree) {
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         PathFollower& g = w.Guy(size_t(i));
-        EXPECT_EQ(g.Owner().Name(), "follower_" + std::to_string(i));
+        EXPECT_EQ(g.Owner().Name(), std::string("follower_").append(std::to_string(i)));
         EXPECT_EQ(g.Owner().Parent(), &w.crew->Owner());
         EXPECT_TRUE(g.Owner().ActiveInHierarchy());
         EXPECT_EQ(g.target.Get(), w.crew);
@@ -57,6 +59,25 @@ TEST(CrewController, StartFormationSpawnsNamedFollowersInRowsOfThree) {
     EXPECT_TRUE(w.crew->GetTransform().Position() == Vector3(0, 0, 0));
     EXPECT_TRUE(w.crew->GetTransform().Forward() == Vector3(0, 0, 1));
     EXPECT_EQ(w.world.Log().Lines().size(), 0u);
+}
+
+TEST(CrewController, SpawnsFromAnObjectTemplateAsWell) {
+    CrewWorld w;
+    auto proto = std::make_unique<platform::SceneObject>("Follower");
+    proto->AddComponent<PathFollower>().maxMovement = 2.0f;
+    auto tmpl = std::make_unique<platform::ObjectTemplate>();
+    tmpl->SetPrototype(std::move(proto));
+    w.crew->followerPrefab = tmpl->Prototype();
+    w.world.Step();
+    ASSERT_EQ(w.crew->getCrewSize(), 3);
+    for (size_t i = 0; i < 3; ++i) {
+        PathFollower& g = w.Guy(i);
+        EXPECT_EQ(g.Owner().Name(), std::string("follower_").append(std::to_string(i)));
+        EXPECT_EQ(g.Owner().GetScene(), w.crew->Owner().GetScene());
+        EXPECT_TRUE(g.IsActiveAndEnabled());
+        EXPECT_EQ(g.maxMovement, 2.0f);
+    }
+    EXPECT_EQ(tmpl->Prototype()->GetScene(), nullptr);  // the template itself stays detached
 }
 
 TEST(CrewController, BadFollowerDataIsReportedOnce) {

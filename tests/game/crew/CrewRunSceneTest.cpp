@@ -55,7 +55,7 @@ struct SceneRun {
     }
     std::vector<std::string> Records(std::string_view kind) const {
         std::vector<std::string> out;
-        const std::string key = "\"kind\":\"" + std::string(kind) + "\"";
+        const std::string key = std::string("\"kind\":\"").append(kind).append("\"");
         for (const std::string& l : trace)
             if (l.find(key) != std::string::npos) out.push_back(l);
         return out;
@@ -69,16 +69,44 @@ TEST(CrewRunScene, SteeringClearOfTheWallTheTintedCrewReachesTheEnd) {
     const auto records = run.Records("crew");
     ASSERT_GE(records.size(), 6u);  // once a second over a run of about six seconds
     EXPECT_NE(records.front().find("\"followers\":10,\"tinted\":0"), std::string::npos);
+    // The waiting character joined on the way...
+    bool joined = false;
+    for (const std::string& r : records)
+        joined |= r.find("\"followers\":11,\"tinted\":10") != std::string::npos;
+    EXPECT_TRUE(joined);
+    // ...and, never tinted, was stopped at the gate: only tinted followers reach the end.
     const std::string& last = records.back();
-    EXPECT_NE(last.find("\"end\":\"EndLevel\""), std::string::npos) << last;
-    // Everyone in the crew at the end went through the pool.
-    EXPECT_EQ(run.crew->getColoredGuys(), run.crew->getCrewSize());
-    EXPECT_GE(run.crew->getCrewSize(), 10);
-    const std::string tally = "\"followers\":" + std::to_string(run.crew->getCrewSize()) +
-                              ",\"tinted\":" + std::to_string(run.crew->getColoredGuys());
-    EXPECT_NE(last.find(tally), std::string::npos) << last;
+    EXPECT_NE(last.find("\"followers\":10,\"tinted\":10,\"end\":\"EndLevel\""), std::string::npos)
+        << last;
+    EXPECT_EQ(run.crew->getCrewSize(), 10);
+    EXPECT_EQ(run.crew->getColoredGuys(), 10);
+    platform::SceneObject* waiting = nullptr;
+    std::vector<PathFollower*> all;
+    run.world.GetEngine().FindAll(all, true);
+    for (PathFollower* f : all) {
+        if (f->Owner().Name() != "Waiting") continue;
+        waiting = &f->Owner();
+        EXPECT_FALSE(f->moving);
+        EXPECT_FALSE(f->colorManager->tinted);
+        EXPECT_EQ(f->Owner().Parent(), run.crew->Owner().Parent());  // next to the crew
+    }
+    EXPECT_NE(waiting, nullptr);
     EXPECT_EQ(run.world.Log().Count(platform::LogLevel::Error), 0u);
     EXPECT_EQ(run.world.Log().Count(platform::LogLevel::Warning), 0u);
+}
+
+TEST(CrewRunScene, SteeringIntoTheWallLosesTheWholeCrew) {
+    SceneRun run("tests/data/inputs/crew_lose.json", 10.0);
+    ASSERT_NE(run.crew, nullptr);
+    EXPECT_EQ(run.Events(), (std::vector<std::string>{"StartLevel", "GameOver"}));
+    const auto records = run.Records("crew");
+    ASSERT_FALSE(records.empty());
+    EXPECT_NE(records.back().find("\"followers\":0,\"tinted\":0,\"end\":\"GameOver\""),
+              std::string::npos)
+        << records.back();
+    EXPECT_EQ(run.crew->getCrewSize(), 0);
+    EXPECT_LT(run.crew->progress, 1.0f);
+    EXPECT_EQ(run.world.Log().Count(platform::LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -98,10 +98,16 @@ public:
     }
 
     /// A character waiting on the track: a copy of the follower template with a "Pickup"
-    /// child holding a trigger sphere and TakeScript.
-    Korvane::PathFollower& Waiting(const Vector3& at, float pickupRadius) {
+    /// child holding a trigger sphere and TakeScript. With `bodyOnModel` the physics body
+    /// moves from the root to the model, which leaves the pick-up volume static.
+    Korvane::PathFollower& Waiting(const Vector3& at, float pickupRadius,
+                                   bool bodyOnModel = false) {
         SceneObject& w = Instantiate(*prototype_, at, Quaternion::Identity());
         w.Name("Waiting");
+        if (bodyOnModel) {
+            world_.GetEngine().DestroyImmediate(*w.GetComponent<PhysicsBody>());
+            w.Child(0).AddComponent<PhysicsBody>().isKinematic = true;
+        }
         SceneObject& pickup = world_.Create("Pickup", &w);
         pickup.GetTransform().LocalPosition({0, 0.5f, 0});
         auto& sphere = pickup.AddComponent<SphereCollider>();

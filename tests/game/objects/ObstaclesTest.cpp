@@ -261,50 +261,74 @@ TEST(ObstacleHit, KnocksTheFollowerOutOnceAndReplaysTheHitOnEveryFurtherObstacle
 }
 
 TEST(TakeScript, WaitsUntilACrewFollowerTouchesItThenJoinsOnce) {
-    World world;
-    CrewFixture f(world, 5);
-    // Its own model (tag "Follower") stands inside its pick-up volume all along.
-    PathFollower& waiting = f.Waiting({0, 0, 10}, 0.4f);
-    SceneObject& pickup = waiting.Owner().Child(1);
-    ASSERT_EQ(pickup.Name(), "Pickup");
-    world.Step(5);
-    EXPECT_FALSE(waiting.Enabled());
-    EXPECT_FALSE(waiting.canMoveInput);
-    EXPECT_EQ(pickup.Layer(), 13);
-    EXPECT_EQ(f.CrewSize(), 5u);
-    const Vector3 stood = waiting.GetTransform().Position();
-    EXPECT_EQ(stood, Vector3(0, 0, 10));
+    for (bool bodyOnModel : {false, true}) {
+        SCOPED_TRACE(bodyOnModel ? "body on the model" : "body on the root");
+        World world;
+        CrewFixture f(world, 5);
+        // Its own model (tag "Follower") stands inside its pick-up volume all along, and
+        // touches it as a pair when the volume is static: that is not a crew follower.
+        PathFollower& waiting = f.Waiting({0, 0, 10}, 0.4f, bodyOnModel);
+        SceneObject& pickup = waiting.Owner().Child(1);
+        ASSERT_EQ(pickup.Name(), "Pickup");
+        world.Step(5);
+        EXPECT_FALSE(waiting.Enabled());
+        EXPECT_FALSE(waiting.canMoveInput);
+        EXPECT_EQ(pickup.Layer(), 13);
+        EXPECT_EQ(f.CrewSize(), 5u);
+        const Vector3 stood = waiting.GetTransform().Position();
+        EXPECT_EQ(stood, Vector3(0, 0, 10));
 
-    // Set down between followers 1 and 2: both touch it in the same physics step.
-    const Vector3 between = (CrewFixture::Body(f.Guy(1)) + CrewFixture::Body(f.Guy(2))) * 0.5f;
-    waiting.GetTransform().Position(between - Vector3(0, 0.5f, 0));
-    Physics::SyncTransforms();
-    const int32_t guyMask = LayerMask::GetMask({"Guy"});
-    int touching = 0;
-    for (Collider* c : Physics::OverlapSphere(between, 0.4f, guyMask)) {
-        if (c->Owner().CompareTag("Follower") && &c->Owner() != &CrewFixture::Model(waiting))
-            ++touching;
+        // Set down between followers 1 and 2: both touch it in the same physics step.
+        const Vector3 between = (CrewFixture::Body(f.Guy(1)) + CrewFixture::Body(f.Guy(2))) * 0.5f;
+        waiting.GetTransform().Position(between - Vector3(0, 0.5f, 0));
+        Physics::SyncTransforms();
+        const int32_t guyMask = LayerMask::GetMask({"Guy"});
+        int touching = 0;
+        for (Collider* c : Physics::OverlapSphere(between, 0.4f, guyMask)) {
+            if (c->Owner().CompareTag("Follower") && &c->Owner() != &CrewFixture::Model(waiting))
+                ++touching;
+        }
+        ASSERT_GE(touching, 2);
+        world.Step(1);
+
+        ASSERT_EQ(f.CrewSize(), 6u);
+        EXPECT_EQ(f.crew->GetGuys().back().Get(), &waiting);
+        EXPECT_EQ(pickup.Layer(), 8);
+        EXPECT_EQ(pickup.GetComponent<Korvane::TakeScript>(), nullptr);
+        EXPECT_EQ(waiting.Owner().Parent(), &f.crew->Owner());
+        EXPECT_TRUE(waiting.Enabled());
+        EXPECT_TRUE(waiting.canMoveInput);
+        EXPECT_TRUE(waiting.moving);
+        EXPECT_EQ(waiting.target.Get(), f.crew);
+        EXPECT_EQ(waiting.movementDelay, 0.65f);
+        EXPECT_EQ(CrewFixture::State(waiting), "Run");
+
+        // Touching it again later adds nothing.
+        waiting.GetTransform().Position(CrewFixture::Body(f.Guy(3)) - Vector3(0, 0.5f, 0));
+        world.Step(3);
+        EXPECT_EQ(f.CrewSize(), 6u);
+        EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
     }
-    ASSERT_GE(touching, 2);
-    world.Step(1);
+}
 
-    ASSERT_EQ(f.CrewSize(), 6u);
-    EXPECT_EQ(f.crew->GetGuys().back().Get(), &waiting);
-    EXPECT_EQ(pickup.Layer(), 8);
-    EXPECT_EQ(pickup.GetComponent<Korvane::TakeScript>(), nullptr);
-    EXPECT_EQ(waiting.Owner().Parent(), &f.crew->Owner());
-    EXPECT_TRUE(waiting.Enabled());
-    EXPECT_TRUE(waiting.canMoveInput);
-    EXPECT_TRUE(waiting.moving);
-    EXPECT_EQ(waiting.target.Get(), f.crew);
-    EXPECT_EQ(waiting.movementDelay, 0.65f);
-    EXPECT_EQ(CrewFixture::State(waiting), "Run");
-
-    // Touching it again later adds nothing.
-    waiting.GetTransform().Position(CrewFixture::Body(f.Guy(3)) - Vector3(0, 0.5f, 0));
+TEST(TakeScript, OnlyACrewFollowerPicksUpNotItsOwnBodyNorAnotherWaitingOne) {
+    World world;
+    CrewFixture f(world, 3);
+    // Two waiting side by side, each body inside the other's pick-up volume, and each body
+    // stepping out of and back into its own.
+    PathFollower& a = f.Waiting({0, 0, 20}, 0.6f);
+    PathFollower& b = f.Waiting({0.5f, 0, 20}, 0.6f);
     world.Step(3);
-    EXPECT_EQ(f.CrewSize(), 6u);
-    EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
+    for (PathFollower* w : {&a, &b}) {
+        CrewFixture::Model(*w).GetTransform().LocalPosition({0, 3, 0});
+        world.Step(2);
+        CrewFixture::Model(*w).GetTransform().LocalPosition({0, 0, 0});
+        world.Step(2);
+    }
+    EXPECT_EQ(f.CrewSize(), 3u);
+    EXPECT_FALSE(a.Enabled());
+    EXPECT_FALSE(b.Enabled());
+    EXPECT_NE(a.Owner().Child(1).GetComponent<Korvane::TakeScript>(), nullptr);
 }
 
 TEST(GuyShoot, ThrowsAlongItsOwnFacingAndLeavesTheCrewAsItWas) {

@@ -197,4 +197,27 @@ TEST_F(DrawListFixture, ParticlesOfEffectsSharingAMaterialAreOneBatch) {
     EXPECT_EQ(list_.particles.size(), 30u);
 }
 
+// A Local effect's particles ride with their object into world space; an effect a UI graphic
+// draws is left to the UI painter.
+TEST_F(DrawListFixture, LocalParticlesFollowTheirObjectAndUIDrawnOnesAreSkipped) {
+    auto& fx = world_.Add<ParticleEffect>("local");
+    fx.emissionRate = 0;
+    fx.startSpeed = 0;
+    fx.shapeRadius = 0;
+    fx.simulationSpace = ParticleEffect::SimulationSpace::Local;
+    fx.Emit(2);
+    fx.GetTransform().Position({3, 1, 2});
+    Build();
+    ASSERT_EQ(list_.particles.size(), 2u);
+    for (const auto& p : list_.particles) {
+        EXPECT_NEAR(p.position.x, 3.0f, 1e-5f);
+        EXPECT_NEAR(p.position.y, 1.0f, 1e-5f);
+        EXPECT_NEAR(p.position.z, 2.0f, 1e-5f);
+    }
+    fx.DrawnByUI(true);
+    Build();
+    EXPECT_TRUE(list_.particles.empty());
+    EXPECT_TRUE(Batches(Pass::Particles).empty());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,15 +30,16 @@ struct Pixel {
 };
 
 // A floor, a red box, a yellow capsule with a blob shadow, a water pool and a decal, seen
-// from above and behind like the game's camera.
-class OffscreenRender : public ::testing::Test {
+// from above and behind like the game's camera; drawn on desktop OpenGL and on OpenGL ES 3.0,
+// the phones' API.
+class OffscreenRender : public ::testing::TestWithParam<HeadlessHost::Backend> {
 protected:
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 480;
 
     void SetUp() override {
         std::string error;
-        host_ = HeadlessHost::Create(world_.GetEngine(), kWidth, kHeight, error);
+        host_ = HeadlessHost::Create(world_.GetEngine(), kWidth, kHeight, error, GetParam());
         if (!host_) GTEST_SKIP() << "no off-screen OpenGL context on this machine: " << error;
 
         auto& camObj = world_.Create("Main Camera");
@@ -126,7 +128,10 @@ protected:
     int w_ = 0, h_ = 0;
 };
 
-TEST_F(OffscreenRender, ObjectsAppearWhereTheCameraProjectsThem) {
+TEST_P(OffscreenRender, ObjectsAppearWhereTheCameraProjectsThem) {
+    if (GetParam() == HeadlessHost::Backend::EglSurfacelessEs) {
+        EXPECT_STREQ(host_->Kind(), "egl-surfaceless-es");
+    }
     ASSERT_TRUE(Render());
     ASSERT_EQ(w_, kWidth);
     ASSERT_EQ(h_, kHeight);
@@ -172,7 +177,7 @@ TEST_F(OffscreenRender, ObjectsAppearWhereTheCameraProjectsThem) {
     EXPECT_LE(stats.drawCalls, 8u);
 }
 
-TEST_F(OffscreenRender, TransparencyBlendsOverWhatIsBehind) {
+TEST_P(OffscreenRender, TransparencyBlendsOverWhatIsBehind) {
     Material ghost("Lit", "ghost");
     ghost.SetColor(Color(1, 1, 1, 0.5f));
     ghost.SetFloat("_Glossiness", 0.0f);
@@ -188,7 +193,7 @@ TEST_F(OffscreenRender, TransparencyBlendsOverWhatIsBehind) {
     EXPECT_LT(p.g, p.r - 0.15f);
 }
 
-TEST_F(OffscreenRender, CrowdDrawCallsDoNotGrowWithItsSize) {
+TEST_P(OffscreenRender, CrowdDrawCallsDoNotGrowWithItsSize) {
     Material body("Lit", "body");
     FrameStats small, large;
     for (int i = 0; i < 300; ++i) {
@@ -212,7 +217,7 @@ TEST_F(OffscreenRender, CrowdDrawCallsDoNotGrowWithItsSize) {
     EXPECT_GT(large.instances, small.instances + 250u);
 }
 
-TEST_F(OffscreenRender, ParticlesAreDrawnWithTheirColour) {
+TEST_P(OffscreenRender, ParticlesAreDrawnWithTheirColour) {
     auto& fx = world_.Add<ParticleEffect>("Sparks");
     fx.GetTransform().Position({0, 1.5f, 0});
     fx.emissionRate = 0.0f;
@@ -229,9 +234,11 @@ TEST_F(OffscreenRender, ParticlesAreDrawnWithTheirColour) {
     EXPECT_LT(p.r, 0.2f);
 }
 
-TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
+TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
     ASSERT_TRUE(Render());
-    const std::string path = ::testing::TempDir() + "/shot_size.png";
+    // One file per process: the parameterised copies run side by side under ctest.
+    const std::string path =
+        ::testing::TempDir() + "/shot_size_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(host_->Screenshot(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -247,6 +254,15 @@ TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_FALSE(host_->Renderer().SaveScreenshot("/nonexistent-dir/x.png"));
     EXPECT_TRUE(world_.Log().Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender,
+                         ::testing::Values(HeadlessHost::Backend::Auto,
+                                           HeadlessHost::Backend::EglSurfacelessEs),
+                         [](const auto& info) {
+                             return info.param == HeadlessHost::Backend::EglSurfacelessEs
+                                        ? std::string("GLES30")
+                                        : std::string("Default");
+                         });
 
 }  // namespace
 

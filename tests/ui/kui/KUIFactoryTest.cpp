@@ -108,6 +108,69 @@ TEST(KUIManager, CreatesExactlyTheChosenScreensInOrder) {
         << "a torn-down engine leaves the hub empty";
 }
 
+// Bad data: missing templates are named with their paths and nothing else breaks; another
+// scene-persistent object already alive takes the new root and all its screens with it.
+TEST(KUIManager, MissingTemplatesAndAnEarlierPersistentObject) {
+    {
+        KuiRig rig(Everything(), true, {}, "", /*templates=*/false);
+        ASSERT_TRUE(rig.loaded);
+        EXPECT_TRUE(rig.Screens().empty());
+        for (const char* path : {"resources/KUI/Tutorials/TutorialSlideHorizontal.json",
+                                 "resources/KUI/Pause/PauseMenuBlue.json",
+                                 "resources/KUI/LevelCompleted/LevelCompleted.json",
+                                 "resources/KUI/Gratifications/Gratifications.json"}) {
+            EXPECT_TRUE(rig.world.Log().Contains(platform::LogLevel::Error, path)) << path;
+        }
+        rig.Kit().ShowLevelCompleted(1);  // no listener: nothing happens
+    }
+    {
+        KuiRig rig(Everything(), true, {},
+                   R"({"name": "Kept", "components": [{"type": "PreserveInScenes"}]},)");
+        ASSERT_TRUE(rig.loaded);
+        rig.world.Step();
+        EXPECT_EQ(rig.Root(), nullptr);
+        EXPECT_FALSE(KUI::KUIActions::ShowLevelCompleteAction.HasListeners());
+        EXPECT_FALSE(KUI::KUIActions::TutorialShowAction.HasListeners());
+    }
+}
+
+// Every screen's handlers on the hub, counted per callback; a torn-down kit leaves none.
+TEST(KUIManager, ScreensSubscribeTheirHandlersAndTeardownLeavesTheHubEmpty) {
+    using A = KUI::KUIActions;
+    auto counts = [] {
+        return std::vector<size_t>{
+            A::TutorialShowAction.Count(),      A::TutorialHideAction.Count(),
+            A::ShowPauseAction.Count(),         A::PauseOpenAction.Count(),
+            A::PauseCloseAction.Count(),        A::ClickVibrationAction.Count(),
+            A::ClickRestartAction.Count(),      A::ShowLevelCompleteAction.Count(),
+            A::HideLevelCompleteAction.Count(), A::ShowLevelLostAction.Count(),
+            A::HideLevelLostAction.Count(),     A::ShowCoinsLabelAction.Count(),
+            A::AddCoinsAction.Count(),          A::RemoveCoinsAction.Count(),
+            A::HideCoinsLabelAction.Count(),    A::ShowProgressBarAction.Count(),
+            A::HideProgressBarAction.Count(),   A::ResetProgressBarAction.Count(),
+            A::AddPointsAction.Count(),         A::ShowLevelLabelAction.Count(),
+            A::HideLevelLabelAction.Count(),    A::UpgradeLevelLabelAction.Count(),
+            A::ResetLevelLabelAction.Count(),   A::ShowGratification.Count(),
+            A::ShowGratificationsCicle.Count(), A::ShowRandomGratification.Count(),
+            A::ResetGratificationCicle.Count()};
+    };
+    const std::pair<const char*, std::vector<size_t>> rows[] = {
+        {"ROUNDED",
+         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"DOTTED",
+         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& [bar, expected] : rows) {
+        SCOPED_TRACE(bar);
+        {
+            KuiRig rig(With(Everything(), {{"ProgressBar_type", bar}}));
+            rig.world.Step();
+            EXPECT_EQ(counts(), expected);
+        }
+        EXPECT_EQ(counts(), std::vector<size_t>(27, 0));
+    }
+}
+
 struct CompletePicturesRow {
     const char* color;
     size_t popup, starsBase, button;

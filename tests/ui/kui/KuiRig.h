@@ -50,14 +50,18 @@ inline Fields With(Fields base, const Fields& changes) {
 /// KUISettings asset, loaded from a scene file over the project's templates and animations.
 class KuiRig {
 public:
-    /// `stored`: values in the key-value store before the scene loads.
+    /// `stored`: values in the key-value store before the scene loads; `objectsBefore`: scene
+    /// objects (JSON, comma-terminated) ahead of the facade; `templates`: the project's
+    /// templates are there.
     explicit KuiRig(const Fields& fields, bool autoShowLobby = false,
-                    const std::vector<std::pair<std::string, int>>& stored = {})
+                    const std::vector<std::pair<std::string, int>>& stored = {},
+                    const std::string& objectsBefore = "", bool templates = true)
         : world() {
         for (const auto& [key, value] : stored)
             platform::Store::SetInt(key, value);
         namespace fs = std::filesystem;
         for (const char* dir : {"resources", "anim", "meshes", "materials"}) {
+            if (!templates) break;
             std::error_code ec;
             fs::create_directory_symlink(ProjectAssets() + "/" + dir, root.File(dir), ec);
         }
@@ -70,11 +74,11 @@ public:
         }
         settings += "}}";
         root.Write("settings/KUISettings.json", settings);
-        root.Write(
-            "scenes/Start.json", std::string(R"({"objects": [{"name": "KUI Facade", "components": [
+        root.Write("scenes/Start.json", std::string(R"({"objects": [)") + objectsBefore +
+                                            std::string(R"({"name": "KUI Facade", "components": [
             {"type": "KUI::KUIPrefabManager", "fields": {"settings": "settings/KUISettings",
              "autoShowLobby": )") + (autoShowLobby ? "true" : "false") +
-                                     "}}]}]}");
+                                            "}}]}]}");
         platform::Assets::Root(root.Path());
         loaded = platform::SceneManager::Get().LoadScene("Start") != nullptr;
         EXPECT_TRUE(loaded) << platform::SceneManager::Get().LastError();

@@ -1,0 +1,182 @@
+#include "app/crewrun/BotLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace crewrun {
+
+using platform::Vector3;
+
+namespace {
+
+// A flat pose: the layout only turns things about the up axis.
+struct Pose {
+    Vector3 position;
+    float yaw = 0.0f;  // degrees
+    Vector3 scale = Vector3::One();
+
+    Vector3 Apply(const Vector3& local) const {
+        const float r = yaw * 0.017453292f;
+        const Vector3 s{local.x * scale.x, local.y * scale.y, local.z * scale.z};
+        return position + Vector3{s.x * std::cos(r) + s.z * std::sin(r), s.y,
+                                  -s.x * std::sin(r) + s.z * std::cos(r)};
+    }
+};
+
+Vector3 Vec(const nlohmann::json& j, Vector3 fallback) {
+    if (!j.is_array() || j.size() != 3) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+Pose Child(const Pose& parent, const nlohmann::json& entry) {
+    const nlohmann::json t = entry.value("transform", nlohmann::json::object());
+    Pose p;
+    p.position = parent.Apply(Vec(t.value("position", nlohmann::json()), Vector3::Zero()));
+    const nlohmann::json rot = t.value("rotation", nlohmann::json());
+    p.yaw = parent.yaw + (rot.is_array() && rot.size() == 3 ? rot[1].get<float>() : 0.0f);
+    const Vector3 s = Vec(t.value("scale", nlohmann::json()), Vector3::One());
+    p.scale = {parent.scale.x * s.x, parent.scale.y * s.y, parent.scale.z * s.z};
+    return p;
+}
+
+const nlohmann::json* FindComponent(const nlohmann::json& entry, const char* type) {
+    const auto list = entry.find("components");
+    if (list == entry.end() || !list->is_array()) return nullptr;
+    for (const auto& c : *list)
+        if (c.value("type", std::string()) == type) return &c;
+    return nullptr;
+}
+
+nlohmann::json Fields(const nlohmann::json* component) {
+    return component ? component->value("fields", nlohmann::json::object())
+                     : nlohmann::json::object();
+}
+
+struct Walker {
+    BotLayout& out;
+    std::vector<Vector3> sectionMarkers;
+    // World points each area covers, resolved against the track once it is known.
+    std::vector<std::pair<BotLayout::Kind, std::vector<Vector3>>> shapes;
+    std::optional<Vector3> gate;
+
+    // Corners of a unit box under `pose`, optionally swept along `sweep`.
+    void Footprint(BotLayout::Kind kind, const Pose& pose, Vector3 boxSize,
+                   Vector3 sweep = Vector3::Zero()) {
+        std::vector<Vector3> pts;
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) {
+                const Vector3 p = pose.Apply({x * boxSize.x, 0, z * boxSize.z});
+                pts.push_back(p);
+                pts.push_back(p + sweep);
+            }
+        shapes.emplace_back(kind, std::move(pts));
+    }
+
+    void Circle(BotLayout::Kind kind, const Vector3& center, float radius, float fromDeg = 0,
+                float toDeg = 360) {
+        std::vector<Vector3> pts{center};
+        for (float a = fromDeg; a <= toDeg + 0.01f; a += 10.0f) {
+            const float r = a * 0.017453292f;
+            pts.push_back(center + Vector3{std::cos(r) * radius, 0, std::sin(r) * radius});
+        }
+        shapes.emplace_back(kind, std::move(pts));
+    }
+
+    void Visit(const nlohmann::json& entry, const Pose& parent, const nlohmann::json* parentEntry) {
+        const Pose pose = Child(parent, entry);
+        const std::string name = entry.value("name", std::string());
+        if (const auto* crew = FindComponent(entry, "Korvane::CrewController")) {
+            const auto f = Fields(crew);
+            out.maxOffsetX = f.value("maxOffsetX", out.maxOffsetX);
+            out.speed = f.value("speed", out.speed);
+        }
+        if (FindComponent(entry, "Korvane::MapManager")) {
+            for (const auto& section : entry.value("children", nlohmann::json::array())) {
+                const Pose sp = Child(pose, section);
+                std::vector<Vector3> found;
+                for (const auto& m : section.value("children", nlohmann::json::array()))
+                    if (m.value("name", std::string()).find("Path_") != std::string::npos)
+                        found.push_back(Child(sp, m).position);
+                // Nearest first from the end so far, as the game pairs them.
+                if (!out.markers.empty()) {
+                    const Vector3 from = out.markers.back().point;
+                    std::sort(found.begin(), found.end(), [&](const Vector3& a, const Vector3& b) {
+                        return Vector3::Distance(a, from) < Vector3::Distance(b, from);
+                    });
+                }
+                for (size_t i = 0; i < found.size(); i += 2) {
+                    TrackMarker tm{found[i], {}, i + 1 < found.size()};
+                    if (tm.hasHandle) tm.handle = found[i + 1];
+                    out.markers.push_back(tm);
+                }
+            }
+            return;
+        }
+        if (const auto* water = FindComponent(entry, "Korvane::WaterComponent")) {
+            const bool fresh = Fields(water).value("isWater", false);
+            Footprint(fresh ? BotLayout::Kind::FreshPool : BotLayout::Kind::ColorPool, pose,
+                      {3, 0, 3});
+        }
+        if (entry.value("template", std::string()).find("Waiting") != std::string::npos)
+            Circle(BotLayout::Kind::Pickup, pose.position, 0.6f);
+        if (entry.value("tag", std::string()) == "Filter") gate = pose.position;
+        if (entry.value("tag", std::string()) == "Obstacle") {
+            const auto moving = Fields(FindComponent(entry, "Korvane::Moving"));
+            const auto swing = parentEntry
+                                   ? Fields(FindComponent(*parentEntry, "Korvane::MovingAdvanced"))
+                                   : nlohmann::json::object();
+            if (swing.value("rotate", false)) {
+                // The whole sector the arm sweeps about its post.
+                const float reach = std::max(pose.scale.x, pose.scale.z) + 0.3f;
+                const float angle = swing.value("angleOffset", 60.0f);
+                const Vector3 post = parent.position;
+                const Vector3 toArm = pose.position - post;
+                const float base = std::atan2(toArm.z, toArm.x) * 57.29578f;
+                Circle(BotLayout::Kind::Obstacle, post, reach, base - angle, base + angle);
+            } else if (moving.value("rotate", false)) {
+                Circle(BotLayout::Kind::Obstacle, pose.position,
+                       std::max(pose.scale.x, pose.scale.z) * 0.5f + 0.3f);
+            } else {
+                Footprint(BotLayout::Kind::Obstacle, pose,
+                          {1.0f + 0.3f / std::max(pose.scale.x, 0.1f), 0, 1.0f},
+                          Vec(moving.value("endMovement", nlohmann::json()), Vector3::Zero()));
+            }
+        }
+        for (const auto& child : entry.value("children", nlohmann::json::array()))
+            Visit(child, pose, &entry);
+    }
+};
+
+}  // namespace
+
+bool BotLayout::Read(const nlohmann::json& scene, BotLayout& out, std::string& error) {
+    out = BotLayout{};
+    Walker w{out, {}, {}, {}};
+    for (const auto& entry : scene.value("objects", nlohmann::json::array()))
+        w.Visit(entry, Pose{}, nullptr);
+    if (out.markers.size() < 2) {
+        error = "the level has no track markers (a MapManager with Path_ markers)";
+        return false;
+    }
+    const LevelTrack track(out.markers);
+    out.trackLength = track.Length();
+    if (w.gate) {
+        float side = 0;
+        track.Project(*w.gate, out.gateAt, side);
+    }
+    for (const auto& [kind, pts] : w.shapes) {
+        Area a{kind, 2, -1, 1e9f, -1e9f};
+        for (const Vector3& p : pts) {
+            float at = 0, side = 0;
+            track.Project(p, at, side);
+            a.at0 = std::min(a.at0, at);
+            a.at1 = std::max(a.at1, at);
+            a.side0 = std::min(a.side0, side);
+            a.side1 = std::max(a.side1, side);
+        }
+        out.areas.push_back(a);
+    }
+    return true;
+}
+
+}  // namespace crewrun

@@ -1,0 +1,118 @@
+#include "app/crewrun/LevelsCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/crewrun/ArgParser.h"
+#include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/LevelWriter.h"
+
+namespace crewrun {
+namespace {
+
+struct Output {
+    std::string path;  // relative to the asset root
+    std::string text;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The level set lists the scenes in play order, one per line.
+std::string LevelSetText(const std::vector<std::string>& names) {
+    std::string out =
+        "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+        out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
+        out += i + 1 < names.size() ? ",\n" : "\n";
+    }
+    out += "]}}\n";
+    return out;
+}
+
+}  // namespace
+
+int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::string in, assets;
+    bool check = false, help = false;
+    ArgParser parser("crewrun levels [--in FILE] [--assets DIR] [--check]");
+    parser
+        .Option("--in", "FILE",
+                "level description (default: tools/levels/levels.json of the project)",
+                [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, in, e); })
+        .Option("--assets", "DIR",
+                "asset root to write into (default: the project's assets folder)",
+                [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, assets, e); })
+        .Flag("--check", "write nothing; list the files that differ and exit 1 if any",
+              [&] { check = true; })
+        .Flag("--help", "show this help", [&] { help = true; });
+    std::string error;
+    if (!parser.Parse(args, error)) {
+        err << "crewrun levels: " << error << "\nsee 'crewrun levels --help'\n";
+        return 2;
+    }
+    if (help) {
+        out << parser.Usage();
+        return 0;
+    }
+    if (assets.empty()) assets = DefaultAssetRoot();
+    if (in.empty()) in = (fs::path(assets).parent_path() / "tools/levels/levels.json").string();
+
+    std::ifstream file(in);
+    if (!file) {
+        err << "crewrun levels: cannot read '" << in << "'\n";
+        return 1;
+    }
+    const nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
+    if (description.is_discarded() || !description.contains("levels") ||
+        !description["levels"].is_array()) {
+        err << "crewrun levels: " << in << ": expected {\"levels\": [ ... ]}\n";
+        return 1;
+    }
+
+    std::vector<Output> outputs;
+    std::vector<std::string> names;
+    for (const auto& level : description["levels"]) {
+        nlohmann::ordered_json scene;
+        if (!WriteLevelScene(level, scene, error)) {
+            err << "crewrun levels: " << in << ": " << error << "\n";
+            return 1;
+        }
+        names.push_back(scene["name"].get<std::string>());
+        outputs.push_back({"scenes/" + names.back() + ".json", LevelFileText(scene)});
+    }
+    outputs.push_back({"settings/LevelSet.json", LevelSetText(names)});
+
+    int stale = 0;
+    for (const Output& o : outputs) {
+        const fs::path target = fs::path(assets) / o.path;
+        if (ReadAll(target) == o.text) continue;
+        if (check) {
+            err << "crewrun levels: " << o.path
+                << " differs from the description (run 'crewrun levels')\n";
+            ++stale;
+            continue;
+        }
+        std::ofstream w(target, std::ios::binary | std::ios::trunc);
+        w << o.text;
+        if (!w) {
+            err << "crewrun levels: cannot write '" << target.string() << "'\n";
+            return 1;
+        }
+        out << "wrote " << o.path << "\n";
+    }
+    return stale == 0 ? 0 : 1;
+}
+
+}  // namespace crewrun
