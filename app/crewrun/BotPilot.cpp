@@ -88,7 +88,14 @@ void BotPilot::EnterLevel(const std::string& scene) {
 void BotPilot::Push(int action, float x) {
     pointerX_ = x;
     held_ = action != int(platform::PointerAction::Up);
-    platform::Input::PushPointer(platform::PointerAction(action), {x, float(height_) * 0.35f});
+    Send(action, x, float(height_) * 0.35f);
+}
+
+void BotPilot::Send(int action, float x, float y) {
+    if (sink_)
+        sink_(action, x, y);
+    else
+        platform::Input::PushPointer(platform::PointerAction(action), {x, y});
 }
 
 void BotPilot::Finish(bool won, double now) {
@@ -132,8 +139,7 @@ void BotPilot::Frame(double now) {
             if (!screenShown_ || !findButton_) break;
             if (const auto pos = findButton_()) {
                 tapPos_ = *pos;
-                platform::Input::PushPointer(platform::PointerAction::Down,
-                                             {pos->first, pos->second});
+                Send(int(platform::PointerAction::Down), pos->first, pos->second);
                 tapFrames_ = 0;
                 continueTime_ = now;
                 state_ = State::Tapping;
@@ -142,8 +148,7 @@ void BotPilot::Frame(double now) {
         case State::Tapping:
             // A click is a press and a release on the same button, in later frames.
             if (++tapFrames_ >= 2) {
-                platform::Input::PushPointer(platform::PointerAction::Up,
-                                             {tapPos_.first, tapPos_.second});
+                Send(int(platform::PointerAction::Up), tapPos_.first, tapPos_.second);
                 state_ = State::Idle;
             }
             break;

@@ -36,6 +36,12 @@ public:
     BotPilot(std::string assetRoot, std::vector<std::string> levelScenes, BotMode mode, int width,
              int height, ButtonFinder findButton);
 
+    /// Where the pointer changes go: action (a platform::PointerAction) and screen position.
+    /// By default straight into the engine's input; the browser test turns them into real
+    /// touches instead.
+    using PointerSink = std::function<void(int action, float x, float y)>;
+    void SendPointerTo(PointerSink sink) { sink_ = std::move(sink); }
+
     void Record(std::string_view line);
     /// Pushes this frame's pointer changes; `now` is the game time the frame reaches.
     void Frame(double now);
@@ -65,12 +71,14 @@ private:
     void Steer(double now);
     void Finish(bool won, double now);
     void Push(int action, float x);
+    void Send(int action, float x, float y);
 
     std::string assets_;
     std::vector<std::string> levels_;
     BotMode mode_;
     int width_, height_;
     ButtonFinder findButton_;
+    PointerSink sink_;
 
     State state_ = State::Idle;
     std::string scene_;

@@ -1,23 +1,27 @@
 // The game in a browser page: the engine on the web host, the store in the page's
-// persistent storage, the scene from the page's address (?scene=Name) or the default.
+// persistent storage, the scene from the page's address (?scene=Name) or the one
+// `crewrun play` starts with.
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/crewrun/PlayOptions.h"
+#include "app/crewrun/ShowcaseScene.h"
+#include "app/crewrun/StartScene.h"
+#include "app/web/WebPilot.h"
 #include "platform/data/AssetCache.h"
 #include "platform/host/web/WebHost.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/SceneManager.h"
+#include "platform/runtime/Screen.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Store.h"
 
 namespace {
 
-constexpr const char* kDefaultScene = "Showcase";
 constexpr const char* kAssetRoot = "/assets";
 // IndexedDB is mounted here by web/pre.js before main runs.
 constexpr const char* kStorePath = "/store/store.json";
@@ -62,6 +66,7 @@ std::string PageString(const char* key) {
 struct Page {
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::WebHost> host;
+    std::unique_ptr<WebPilot> pilot;
 };
 
 void ReportFailure(const std::string& text) {
@@ -76,11 +81,6 @@ int main() {
     // The page lives until it is closed; nothing here is torn down before that.
     auto* page = new Page();
     page->engine = std::make_unique<Engine>();
-    if (PageString("trace") == "1") {
-        Trace::SetSink([](std::string_view line) {
-            crew_page_trace(line.data(), static_cast<int>(line.size()));
-        });
-    }
     Store::Open(kStorePath);
     page->engine->System<KeyValueStore>().AfterSave([] { WebHost::PersistStorage(); });
 
@@ -90,20 +90,34 @@ int main() {
         ReportFailure("This browser cannot show the game: " + error);
         return 0;
     }
+    // ?trace=1 hands the trace to the page; ?pilot=1 adds the autopilot the browser test
+    // turns into touches.
+    if (PageString("trace") == "1") {
+        if (PageString("pilot") == "1") {
+            page->pilot = WebPilot::Create(kAssetRoot, Screen::Width(), Screen::Height(), error);
+            if (!page->pilot) Console::Error("no autopilot: " + error);
+        }
+        Trace::SetSink([page](std::string_view line) {
+            crew_page_trace(line.data(), static_cast<int>(line.size()));
+            if (page->pilot) page->pilot->Record(line);
+        });
+    }
     std::string scene = PageString("scene");
     if (!scene.empty() && !IsSceneName(scene)) {
-        Console::Warning("ignoring the scene name in the address; playing " +
-                         std::string(kDefaultScene));
+        Console::Warning("ignoring the scene name in the address; playing the game");
         scene.clear();
     }
-    if (scene.empty()) scene = kDefaultScene;
-    page->engine->System<AssetCache>().Root(kAssetRoot);
-    if (!SceneManager::Get().LoadScene(scene)) {
+    if (scene.empty()) scene = crewrun::PlayOptions{}.scene;
+    if (scene.empty()) {
+        page->engine->System<AssetCache>().Root(kAssetRoot);
+        crewrun::BuildShowcaseScene();
+    } else if (!crewrun::LoadStartScene(scene, kAssetRoot)) {
         ReportFailure("The scene '" + scene + "' cannot be loaded (see the console)");
         return 0;
     }
     page->host->Start([page] {
         if (page->host->Frames() == 1) crew_page_first_frame();
+        if (page->pilot) page->pilot->Frame();
     });
     return 0;
 }

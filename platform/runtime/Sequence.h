@@ -69,6 +69,8 @@ private:
 
 /// Suspends for `seconds` of game time (scaled by the time scale), at least to the next frame.
 struct WaitSeconds {
+    // The browser build's compiler has no parenthesised aggregate initialisation.
+    constexpr explicit WaitSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;
@@ -77,6 +79,8 @@ struct WaitSeconds {
 
 /// Suspends for `seconds` of real time (ignores the time scale), at least to the next frame.
 struct WaitRealSeconds {
+    // The browser build's compiler has no parenthesised aggregate initialisation.
+    constexpr explicit WaitRealSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;

@@ -1,7 +1,7 @@
 // Tests of the browser build, run by `scripts/web test` after it built build-web/ and out/web/:
 //   determinism  the native and the wasm `crewrun sim` write the same trace for the same run
 //   server       the page server serves out/web/ and nothing outside it
-//   browser      headless Chromium loads the page, plays by touch and keeps the store
+//   browser      headless Chromium loads the page, plays a level by touch, keeps the store
 // Ends with "web: N passed, N failed".
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -43,13 +43,13 @@ function sim(program, args) {
 
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crew-web-'));
 
-// The same level and pointer script on both builds; the second case has physics, UI and
-// pointer-driven records, the first proves the plain scene path.
+// The same scene and pointer script on both builds. The game case starts as a player's
+// first launch does (start-up scene, the stored level, the tutorial), runs the first level
+// into its obstacles until it is lost: physics, UI, store and analytics records.
 const cases = [
   { name: 'probe', args: ['--scene', 'tests/data/sim_probe.json', '--seconds', '3',
     '--input', 'tests/data/sim_input.json'] },
-  { name: 'showcase', args: ['--scene', 'Showcase', '--seconds', '5',
-    '--input', 'tests/web/drag.json'] },
+  { name: 'game', args: ['--scene', 'Start', '--seconds', '20', '--input', 'tests/web/drag.json'] },
 ];
 for (const c of cases) {
   await test(`determinism: ${c.name}`, () => {
@@ -104,10 +104,19 @@ await test('server: serves the page and nothing outside it', () => {
   }
 });
 
-await test('browser: loads in a phone screen, takes a touch drag, reloads', async () => {
-  const report = await playInBrowser({ page, shots: path.join(root, 'out/web-test') });
+// The level set the game plays, in order.
+function levelScenes() {
+  const set = JSON.parse(fs.readFileSync(path.join(root, 'assets/settings/LevelSet.json'), 'utf8'));
+  return set.fields.levelScenes.map((e) => e.sceneName);
+}
+
+await test('browser: the first level played by touch to its end, the next one resumed after a reload',
+           async () => {
+  const report = await playInBrowser({ page, shots: path.join(root, 'out/web-test'),
+    levels: levelScenes() });
   console.log(`      first frame ${report.firstFrameMs.toFixed(0)} ms after navigation; ` +
-              `download ${(report.downloadBytes / 1e6).toFixed(2)} MB compressed; ` +
+              `download ${(report.downloadBytes / 1e6).toFixed(2)} MB compressed; level played ` +
+              `in ${report.levelSeconds.toFixed(1)} s at ${report.fps.toFixed(0)} frames/s; ` +
               `screenshots in out/web-test/`);
 });
 

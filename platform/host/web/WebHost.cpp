@@ -148,6 +148,7 @@ void WebHost::Handle(const HostEvent& e) {
             const bool paused = e.kind == HostEvent::Kind::Pause;
             if (paused == paused_) break;
             paused_ = paused;
+            Trace::Emit("app", {{"paused", paused}});
             engine_->AppPause(paused);
             // A page may be closed while hidden without another chance to save.
             if (paused) PersistStorage();
