@@ -247,9 +247,9 @@ def level_complete(name, panel):
         "buttonSprites": ["button_rounded_blue", "button_rounded_pink", "button_rounded_grey",
                           "button_rounded_orange", "button_rounded_green"],
         "emoticons": ["emoji_happy", "emoji_cool", "emoji_love"],
-        "popupBackgrounds": ["panel_rounded_white", "panel_rounded_white", "panel_rounded_white",
-                             "panel_rounded_white"] if panel else
-                            ["panel_rounded", "panel_rounded", "panel_rounded", "panel_rounded"],
+        # By colour: BLUE 0, GREEN 1, GRAY 2, PINK 3 (TRANSPARENT draws no card).
+        "popupBackgrounds": ["popup_blue", "popup_green", "popup_grey", "popup_pink"] if panel
+                            else ["panel_rounded"] * 4,
         "popUpImage": "#popup/platform::UIImage",
         "animator": "#container/platform::Animator",
         "coinsToEarnText": "#amount/platform::TextLabel",
@@ -281,7 +281,9 @@ def level_lost(name, panel):
         "buttonSprites": ["button_rounded_blue", "button_rounded_orange", "button_rounded_grey",
                           "button_rounded_pink", "button_rounded_green"],
         "emoticons": ["emoji_sad", "emoji_cry", "emoji_dizzy"],
-        "popupBackgrounds": ["panel_rounded_white"] * 4 if panel else ["panel_rounded"] * 4,
+        # By colour: BLUE 0, ORANGE 1, GRAY 2, PINK 3.
+        "popupBackgrounds": ["popup_blue", "popup_orange", "popup_grey", "popup_pink"] if panel
+                            else ["panel_rounded"] * 4,
         "popUpImage": "#popup/platform::UIImage",
         "animator": "#container/platform::Animator",
         "container": "#container",
@@ -400,11 +402,17 @@ template("KUILevel/KUILevel", obj("KUILevel", [canvas(11), {
         "speedAnimation": 0.4}}], [
     # "LEVEL" then the number, one row under the progress bar; the caption is no part of the
     # label's text (a plain number) and fades with it.
-    obj("Caption", [rect((-12, -420), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
+    # A dark translucent pill behind the row keeps white type readable on a light track.
+    obj("Badge", [rect((0, -420), (480, 150), anchor=(0.5, 1)),
+                  image("panel_rounded", (0.08, 0.1, 0.18, 0), "Sliced"),
+                  {"type": "KUI::FollowAlpha", "fields": {
+                      "source": "#number/platform::TextLabel", "scale": 0.35}}]),
+    # The row is centred for one- and two-digit numbers.
+    obj("Caption", [rect((44, -420), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
                     text("LEVEL", 84, (1, 1, 1, 0), align="MiddleRight"),
                     {"type": "KUI::FollowAlpha", "fields": {
                         "source": "#number/platform::TextLabel", "scale": 0.9}}]),
-    obj("Level", [rect((12, -420), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
+    obj("Level", [rect((68, -420), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
                   text("1", 120, (1, 1, 1, 0), align="MiddleLeft")], id="number")]))
 
 # ---- gratifications -------------------------------------------------------------------
@@ -457,11 +465,7 @@ print("KUI templates written under", os.path.normpath(ROOT))
 def settings(path, **fields):
     write("settings/" + path, {"type": "KUI::KUISettings", "fields": fields})
 
-settings("KUISettings", tutorialType="MOVE", pauseColor="BLUE", levelCompleteCoins="YES",
-         levelCompleteColor="BLUE", levelCompleteStars="YES", LevelLostColor="ORANGE",
-         CoinsColorContainer="BLUE", ProgressBar_type="NULL", ProgressBar_colorBase="GRAY",
-         ProgressBar_colorBar="GREEN", ProgressBar_colorDotted="BLUE", LevelLabel_color="WHITE",
-         Gratifications_color="YELLOW", Gratifications_particlesON="YES")
+# settings/KUISettings (the game's choice of screens) is the game's data, not written here.
 settings("KUIDemoSettings", tutorialType="TAP", pauseColor="PINK", levelCompleteCoins="YES",
          levelCompleteColor="BLUE", levelCompleteStars="YES", LevelLostColor="BLUE",
          CoinsColorContainer="PINK", ProgressBar_type="ROUNDED", ProgressBar_colorBase="GRAY",

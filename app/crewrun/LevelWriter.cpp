@@ -421,8 +421,11 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                      Obj("PostR", Transform({width * 0.5f + 0.3f, 1.6f, 0}, 0, {0.4f, 3.2f, 0.4f}),
                          Json::array({Renderer("meshes/Box", "materials/Gate")})),
                      Obj("Beam", Transform({0, 3.3f, 0}, 0, {width + 1.0f, 0.4f, 0.4f}),
-                         Json::array({Renderer("meshes/Box", "materials/Gate")}))}));
+                         Json::array({Renderer("meshes/Box", "materials/Gate")})),
+                     Obj("Curtain", Transform({0, 1.55f, 0}, 0, {width, 3.1f, 0.05f}),
+                         Json::array({Renderer("meshes/Box", "materials/GateCurtain")}))}));
     gateObj["tag"] = "Filter";
+    gateObj["layer"] = "Ignore Raycast";  // not ground: the followers' probes must not land on it
     objects.push_back(std::move(gateObj));
 
     const TrackFrame end = track.At(1.0f);
@@ -432,6 +435,21 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                                     yawEnd, {width + 4.0f, 1.0f, 13.0f}),
                           Json::array({Renderer("meshes/Box", "materials/Finish"),
                                        Box("platform::BoxCollider", Vector3::One(), false)})));
+    // A chequered line where the track ends.
+    Json squares = Json::array();
+    const int across = int(std::round(width / 0.7f));
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < across; ++k) {
+            const float x = (float(k) + 0.5f) * width / float(across) - width * 0.5f;
+            squares.push_back(Obj(
+                Cat("Square_", row, "_", k),
+                Transform({x, 0.01f, (float(row) - 0.5f) * 0.7f}, 0,
+                          {width / float(across), 0.02f, 0.7f}),
+                Json::array({Renderer("meshes/Box", (k + row) % 2 ? "materials/CheckerDark"
+                                                                  : "materials/CheckerLight")})));
+        }
+    objects.push_back(
+        Obj("FinishLine", Transform(end.position, yawEnd), Json::array(), std::move(squares)));
     Json confetti =
         Obj("Confetti", Transform(end.position + end.forward * 3.0f + Vector3{0, 4, 0}),
             Json::array({Component("platform::ParticleEffect", {{"looping", true},

@@ -30,4 +30,25 @@ double FramePacer::BeforeFrame(int targetFrameRate, int vSyncCount) {
     return wait;
 }
 
+bool FramePacer::Due(double now, int targetFrameRate, int vSyncCount) {
+    if (vSyncCount > 0) {
+        next_ = -1.0;
+        const bool run = skipped_ == 0;
+        skipped_ = (skipped_ + 1) % vSyncCount;
+        return run;
+    }
+    skipped_ = 0;
+    if (targetFrameRate <= 0) return true;
+    const double period = 1.0 / targetFrameRate;
+    // Display calls come at whole refresh steps: a call a hair before the slot is its call.
+    constexpr double kSlack = 0.002;
+    if (next_ < 0.0 || now > next_ + period) {
+        next_ = now + period;
+        return true;
+    }
+    if (now + kSlack < next_) return false;
+    next_ += period;
+    return true;
+}
+
 }  // namespace platform

@@ -22,10 +22,16 @@ public:
     /// Called before each frame; returns the seconds it waited.
     double BeforeFrame(int targetFrameRate, int vSyncCount);
 
+    /// For hosts whose display calls them (browser animation frames, always in step with the
+    /// display): whether the call at `now` (seconds) runs a frame. A vSyncCount of n runs one
+    /// call in n; with 0 the target frame rate picks the calls, one slot per period.
+    bool Due(double now, int targetFrameRate, int vSyncCount);
+
 private:
     Clock clock_;
     Sleep sleep_;
     double next_ = -1.0;  // the next frame's slot; < 0: no cadence yet
+    int skipped_ = 0;     // display calls since the last frame, modulo the vsync count
 };
 
 }  // namespace platform

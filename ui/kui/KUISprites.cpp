@@ -218,8 +218,33 @@ void Dizzy(SpriteCanvas& pt) {
     pt.Fill([&](Vector2 p) { return Ring(Circle(p, mouth, 7), 4); }, kInk);
 }
 
+// A white popup card whose top edge carries a band of its variant's colour. The band lies
+// inside the top border, so slicing stretches it sideways only.
+constexpr Color kPopupAccents[] = {
+    {0.24f, 0.55f, 0.95f, 1.0f},  // blue
+    {0.30f, 0.80f, 0.42f, 1.0f},  // green
+    {0.62f, 0.63f, 0.67f, 1.0f},  // grey
+    {0.96f, 0.42f, 0.66f, 1.0f},  // pink
+    {1.00f, 0.60f, 0.20f, 1.0f},  // orange
+};
+
+template <int Accent>
+void PopupCard(SpriteCanvas& pt) {
+    const Vector2 c = pt.C();
+    const Vector2 half(pt.W() * 0.5f - 1.0f, pt.H() * 0.5f - 1.0f);
+    auto card = [=](Vector2 p) { return RoundBox(p, c, half, 40); };
+    pt.Fill(card, kWhite);
+    const float bandFrom = pt.H() - 46.0f;
+    pt.Fill([&](Vector2 p) { return std::max(card(p), bandFrom - p.y); }, kPopupAccents[Accent]);
+}
+
 constexpr SpriteDef kSprites[] = {
     {"hand", 96, 96, 0, Hand},
+    {"popup_blue", 128, 128, 56, PopupCard<0>},
+    {"popup_green", 128, 128, 56, PopupCard<1>},
+    {"popup_grey", 128, 128, 56, PopupCard<2>},
+    {"popup_pink", 128, 128, 56, PopupCard<3>},
+    {"popup_orange", 128, 128, 56, PopupCard<4>},
     {"icon_coin", 96, 96, 0, Coin},
     {"icon_pause", 96, 96, 0, Pause},
     {"icon_play", 96, 96, 0, Play},

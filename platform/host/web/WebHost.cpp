@@ -10,6 +10,7 @@
 #include "platform/host/web/WebGLContext.h"
 #include "platform/input/Input.h"
 #include "platform/log/Trace.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
 
 // Module.crewPersist lives in the page's start-up script (app/web/pre.js).
@@ -72,7 +73,9 @@ struct WebHostCallbacks {
         return EM_FALSE;
     }
 
-    static EM_BOOL Frame(double, void* user) { return static_cast<WebHost*>(user)->RunFrame(); }
+    static EM_BOOL Frame(double timeMs, void* user) {
+        return static_cast<WebHost*>(user)->RunFrame(timeMs);
+    }
 };
 
 std::unique_ptr<WebHost> WebHost::Create(Engine& engine, const Options& options,
@@ -164,8 +167,11 @@ void WebHost::Start(std::function<void()> afterFrame) {
     emscripten_request_animation_frame_loop(&WebHostCallbacks::Frame, this);
 }
 
-bool WebHost::RunFrame() {
+bool WebHost::RunFrame(double timeMs) {
     if (engine_->IsQuitting()) return false;
+    // The browser calls at the display's rate; the game's frame settings pick the calls.
+    if (!pacer_.Due(timeMs / 1000.0, Application::TargetFrameRate(), Application::VSyncCount()))
+        return true;
     if (sizeDirty_) RefreshSize();
     engine_->Tick();
     ++frames_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/FramePacer.h"
 #include "platform/host/HostRenderer.h"
 #include "platform/host/web/WebPointerTranslator.h"
 
@@ -50,7 +51,7 @@ private:
     WebHost() = default;
     void Handle(const HostEvent& e);
     void RefreshSize();
-    bool RunFrame();
+    bool RunFrame(double timeMs);
 
     Engine* engine_ = nullptr;
     Options options_;
@@ -59,6 +60,7 @@ private:
     WebPointerTranslator pointer_;
     std::function<void()> afterFrame_;
     int64_t frames_ = 0;
+    FramePacer pacer_;
     bool paused_ = false;
     bool sizeDirty_ = true;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/host/FramePacer.h"
@@ -68,6 +69,36 @@ TEST(FramePacer, TurningVsyncOnDropsTheCadence) {
     EXPECT_EQ(pacer.BeforeFrame(30, 0), 0.0) << "the first paced frame after vsync starts anew";
     t.now += 0.001;
     EXPECT_NEAR(pacer.BeforeFrame(30, 0), 1 / 30.0 - 0.001, 1e-9);
+}
+
+// Display-driven hosts (the browser) pick calls instead of sleeping.
+TEST(FramePacer, DuePicksDisplayCallsByVsyncCountOrTargetRate) {
+    struct Row {
+        const char* what;
+        double refresh;  // display calls per second
+        int target, vsync;
+        const char* runs;  // per call: 'x' runs a frame, '.' skips
+    };
+    const Row rows[] = {
+        {"vsync 1: every call", 60, -1, 1, "xxxxxx"},
+        {"vsync 2: every other call", 60, 30, 2, "x.x.x."},
+        {"vsync 3", 60, -1, 3, "x..x..x."},
+        {"30 fps on a 60 Hz display", 60, 30, 0, "x.x.x.x."},
+        {"60 fps on a 60 Hz display", 60, 60, 0, "xxxxxx"},
+        {"60 fps on a 120 Hz display", 120, 60, 0, "x.x.x.x."},
+        {"no target, vsync off: every call", 60, -1, 0, "xxxx"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FakeTime t;
+        FramePacer pacer = t.Pacer();
+        std::string got;
+        const std::string want = row.runs;
+        for (size_t i = 0; i < want.size(); ++i)
+            got += pacer.Due(5.0 + double(i) / row.refresh, row.target, row.vsync) ? 'x' : '.';
+        EXPECT_EQ(got, want);
+        EXPECT_TRUE(t.slept.empty());
+    }
 }
 
 }  // namespace

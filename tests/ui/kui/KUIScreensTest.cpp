@@ -465,6 +465,20 @@ TEST(LevelCompleteManager, RewardCreditedOncePerShowWhenTheButtonAppears) {
     }
 }
 
+TEST(LevelCompleteManager, ASecondShowBeforeTheButtonCreditsAgain) {
+    KuiRig rig(Fields{{"levelCompleteCoins", "YES"}});
+    auto* lc = rig.Screen<KUI::LevelCompleteManager>();
+    auto* coins = rig.Screen<KUI::CoinsManager>();
+    const int reward = lc->coinsRewardAtLevelCompletes;
+    rig.Kit().ShowLevelCompleted(1);
+    rig.world.StepSeconds(1.0);
+    rig.Kit().ShowLevelCompleted(2);
+    rig.world.StepSeconds(2.6);  // 3.6 s after the first Show
+    EXPECT_EQ(coins->Balance(), reward);
+    rig.world.StepSeconds(1.0);
+    EXPECT_EQ(coins->Balance(), 2 * reward);
+}
+
 TEST(LevelCompleteManager, ContinueHidesThenTheGameMovesOnAndAHideMidFadeJumps) {
     KuiRig rig(Fields{{"levelCompleteCoins", "NO"}});
     auto* lc = rig.Screen<KUI::LevelCompleteManager>();
@@ -707,6 +721,27 @@ TEST(GratificationsManger, CycleRandomPoolAndParticles) {
         rig.world.StepSeconds(3.0);
         EXPECT_FALSE(g->completedGO->Owner().ActiveSelf());
     }
+}
+
+TEST(GratificationsManger, RandomMessagesComeFromThePoolOnly) {
+    using S = KUI::GratificationsManger::SENTENCE;
+    KuiRig rig(Fields{{"Gratifications_color", "YELLOW"}, {"levelCompleteCoins", "NO"}});
+    auto* g = rig.Screen<KUI::GratificationsManger>();
+    g->gratificationSentences = {S::FANTASTIC, S::BRAVO, S::FANTASTIC};
+    int fantastic = 0, bravo = 0;
+    for (int i = 0; i < 40; ++i) {
+        g->fantasticGO->Owner().SetActive(false);
+        g->bravoGO->Owner().SetActive(false);
+        rig.Kit().ShowRandomGratification();
+        fantastic += g->fantasticGO->Owner().ActiveSelf() ? 1 : 0;
+        bravo += g->bravoGO->Owner().ActiveSelf() ? 1 : 0;
+        EXPECT_FALSE(g->greatGO->Owner().ActiveSelf());
+        EXPECT_FALSE(g->awesomeGO->Owner().ActiveSelf());
+        EXPECT_FALSE(g->completedGO->Owner().ActiveSelf());
+    }
+    EXPECT_EQ(fantastic + bravo, 40);
+    EXPECT_GT(fantastic, bravo) << "two of the three entries are FANTASTIC";
+    EXPECT_GT(bravo, 0);
 }
 
 TEST(GratificationsManger, AColourWithoutAPictureSetKeepsTheTemplatesPictures) {

@@ -243,7 +243,7 @@ TEST(KUIScreenshots, EveryScreenIsDrawnWhereItsLayoutSays) {
                          rig.Kit().ShowLevelLabel();
                          rig.world.StepSeconds(1.0);
                      },
-                     {{P::Text, "Level"}, {P::Text, "Caption"}}});
+                     {{P::Text, "Level"}, {P::Text, "Caption"}, {P::Painted, "Badge"}}});
     shots.push_back({"gratification",
                      With(off, {{"Gratifications_color", "YELLOW"}}),
                      [](KuiRig& rig) {
