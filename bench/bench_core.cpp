@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Time.h"
 #include "platform/testing/World.h"
 #include "platform/ui/RectTransform.h"
 #include "support/AllocCounter.h"
@@ -14,6 +16,19 @@ class Updater : public platform::Component {
 
 protected:
     void OnUpdate() override { value += 1.0f; }
+};
+
+// What every game hook does: read the frame's time and the pointer.
+class ServiceUser : public platform::Component {
+    PLATFORM_OBJECT(ServiceUser, platform::Component)
+    float travelled = 0.0f;
+    int presses = 0;
+
+protected:
+    void OnUpdate() override {
+        travelled += platform::Time::DeltaTime();
+        if (platform::Input::PointerPressed()) ++presses;
+    }
 };
 
 class Waiter : public platform::Component {
@@ -29,11 +44,13 @@ class Waiter : public platform::Component {
 
 void Updater::Reflect(platform::Reflector<Updater>&) {}
 void Waiter::Reflect(platform::Reflector<Waiter>&) {}
+void ServiceUser::Reflect(platform::Reflector<ServiceUser>&) {}
 
 }  // namespace bench_core
 
 PLATFORM_REGISTER_TYPE(bench_core::Updater)
 PLATFORM_REGISTER_TYPE(bench_core::Waiter)
+PLATFORM_REGISTER_TYPE(bench_core::ServiceUser)
 
 namespace {
 
@@ -52,6 +69,20 @@ void ComponentUpdate(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ComponentUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void ComponentServices(benchmark::State& state) {
+    World world;
+    const int n = int(state.range(0));
+    for (int i = 0; i < n; ++i)
+        world.Add<bench_core::ServiceUser>("s");
+    world.Step(2);
+    for (auto _ : state)
+        world.Step(1);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(double(n) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ComponentServices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void SequenceResume(benchmark::State& state) {
     World world;

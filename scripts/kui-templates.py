@@ -403,16 +403,16 @@ template("KUILevel/KUILevel", obj("KUILevel", [canvas(11), {
     # "LEVEL" then the number, one row under the progress bar; the caption is no part of the
     # label's text (a plain number) and fades with it.
     # A dark translucent pill behind the row keeps white type readable on a light track.
-    obj("Badge", [rect((0, -420), (480, 150), anchor=(0.5, 1)),
+    obj("Badge", [rect((0, -455), (480, 150), anchor=(0.5, 1)),
                   image("panel_rounded", (0.08, 0.1, 0.18, 0), "Sliced"),
                   {"type": "KUI::FollowAlpha", "fields": {
                       "source": "#number/platform::TextLabel", "scale": 0.35}}]),
     # The row is centred for one- and two-digit numbers.
-    obj("Caption", [rect((44, -420), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
+    obj("Caption", [rect((44, -455), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
                     text("LEVEL", 84, (1, 1, 1, 0), align="MiddleRight"),
                     {"type": "KUI::FollowAlpha", "fields": {
                         "source": "#number/platform::TextLabel", "scale": 0.9}}]),
-    obj("Level", [rect((68, -420), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
+    obj("Level", [rect((68, -455), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
                   text("1", 120, (1, 1, 1, 0), align="MiddleLeft")], id="number")]))
 
 # ---- gratifications -------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "app/crewrun/Commands.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include "app/crewrun/BotCommand.h"
 #include "app/crewrun/CheckCommand.h"
@@ -21,8 +23,11 @@ constexpr Command kCommands[] = {
 
 void PrintHelp(std::ostream& os) {
     os << "usage: crewrun <command> [options]\n\ncommands:\n";
+    size_t width = 0;
     for (const Command& c : kCommands)
-        os << "  " << c.name << "  " << c.summary << "\n";
+        width = std::max(width, c.name.size());
+    for (const Command& c : kCommands)
+        os << "  " << c.name << std::string(width - c.name.size() + 2, ' ') << c.summary << "\n";
     os << "\n'crewrun <command> --help' describes a command's options.\n";
 }
 
@@ -44,8 +49,7 @@ int Main(std::span<const std::string_view> args, std::ostream& out, std::ostream
     for (const Command& c : kCommands) {
         if (c.name == args[0]) return c.run(args.subspan(1), out, err);
     }
-    err << "crewrun: unknown command '" << args[0] << "'\n\n";
-    PrintHelp(err);
+    err << "crewrun: unknown command '" << args[0] << "'\nsee `crewrun --help`\n";
     return 2;
 }
 

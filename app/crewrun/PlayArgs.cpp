@@ -48,7 +48,7 @@ bool ParsePlayArgs(std::span<const std::string_view> args, PlayOptions& options,
 std::string PlayUsage() {
     PlayOptions scratch;
     return "Plays a scene in a window: mouse or touch is the pointer, closing the window "
-           "quits.\n\n" +
+           "quits.\nExits with 2 when no visible window can be opened.\n\n" +
            PlayParser(scratch).Usage();
 }
 

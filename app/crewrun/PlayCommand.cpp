@@ -12,7 +12,7 @@ int PlayCommand(std::span<const std::string_view> args, std::ostream& out, std::
     PlayOptions options;
     std::string error;
     if (!ParsePlayArgs(args, options, error)) {
-        err << "crewrun play: " << error << "\n\n" << PlayUsage();
+        err << "crewrun play: " << error << "\nsee `crewrun play --help`\n";
         return 2;
     }
     if (options.help) {

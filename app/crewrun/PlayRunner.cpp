@@ -32,7 +32,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     auto host = WindowHost::Create(*engine, window, error);
     if (!host) {
         Console::Error("crewrun play: cannot open a window: " + error);
-        return 2;  // scripts/play then plays headless
+        return kNoWindowExit;  // scripts/play then plays headless
     }
     const double atWindow = StartupClock::SinceProgramStart();
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;

@@ -12,7 +12,7 @@ int SimCommand(std::span<const std::string_view> args, std::ostream& out, std::o
     SimOptions options;
     std::string error;
     if (!ParseSimArgs(args, options, error)) {
-        err << "crewrun sim: " << error << "\n\n" << SimUsage();
+        err << "crewrun sim: " << error << "\nsee `crewrun sim --help`\n";
         return 2;
     }
     if (options.help) {

@@ -13,6 +13,7 @@ class VirtualCamera;
 /// The live virtual cameras of the running engine, in the order they were turned on.
 class VirtualCameraRegistry final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Animation;
     /// Called when a camera turns on; it becomes the newest.
     void Add(VirtualCamera& camera);
     /// Called when a camera turns off.

@@ -26,6 +26,7 @@ class ObjectTemplate;
 /// logged and returned and none of the assets read for it are kept.
 class AssetCache final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Scenes;
     /// Resolves a layer name used in data; false when the name is unknown.
     using LayerResolver = std::function<bool(std::string_view name, int32_t& layer)>;
 

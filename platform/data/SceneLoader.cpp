@@ -18,7 +18,10 @@ bool SceneLoader::Locate(const AssetCache& cache, std::string_view nameOrPath, s
         return true;
     }
     std::string why;
-    const std::string normalized = AssetPath::Normalize("scenes/" + std::string(nameOrPath), why);
+    // "scenes/Level1" names the same scene as "Level1".
+    std::string path = "scenes/";
+    path += nameOrPath.starts_with("scenes/") ? nameOrPath.substr(7) : nameOrPath;
+    const std::string normalized = AssetPath::Normalize(path, why);
     if (normalized.empty() || nameOrPath.empty()) {
         error = "scene '" + std::string(nameOrPath) +
                 "': " + (why.empty() ? std::string("a scene name may not be empty") : why);

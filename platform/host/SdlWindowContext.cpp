@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace platform {
 
@@ -17,6 +18,22 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // When the display cannot be reached SDL quietly falls back to a driver that shows
+    // nothing; a window there would run unseen, so say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name.empty()) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        error = "cannot reach the display (";
+        error += display ? std::string("DISPLAY=") + display
+                         : std::string("WAYLAND_DISPLAY=") + (wayland ? wayland : "");
+        error += "): SDL started its invisible '";
+        error += name.empty() ? "none" : std::string(name);
+        error += "' video driver, so a window would show nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

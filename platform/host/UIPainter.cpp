@@ -72,19 +72,28 @@ void UIPainter::Paint(UIDrawList& out) {
 }
 
 void UIPainter::PaintImage(const UIImage& image, const Frame& frame, UIDrawList& out) {
-    std::string_view base = "white";
-    Color tint = Color::White();
-    if (!image.sprite.empty() && !SpriteNames::Resolve(image.sprite, base, tint))
-        base = image.sprite;
-    const SpriteAtlas::Sprite* sp = sprites_.Find(base);
-    if (!sp) {
-        if (reported_.insert(image.sprite).second) {
-            Console::Error("UI image '" + image.Owner().Name() + "': unknown sprite '" +
-                           image.sprite + "', drawn as a plain rectangle");
+    UIImage::SpriteLookup& lookup = image.lookup_;
+    if (lookup.atlas != sprites_.Serial() || lookup.name != image.sprite) {
+        std::string_view base = "white";
+        Color tint = Color::White();
+        if (!image.sprite.empty() && !SpriteNames::Resolve(image.sprite, base, tint))
+            base = image.sprite;
+        const SpriteAtlas::Sprite* found = sprites_.Find(base);
+        if (!found) {
+            if (reported_.insert(image.sprite).second) {
+                Console::Error("UI image '" + image.Owner().Name() + "': unknown sprite '" +
+                               image.sprite + "', drawn as a plain rectangle");
+            }
+            found = sprites_.Find("white");
         }
-        sp = sprites_.Find("white");
-        if (!sp) return;
+        lookup.name = image.sprite;
+        lookup.atlas = sprites_.Serial();
+        lookup.sprite = found;
+        lookup.tint = tint;
     }
+    const auto* sp = static_cast<const SpriteAtlas::Sprite*>(lookup.sprite);
+    if (!sp) return;
+    const Color tint = lookup.tint;
     const Color color = image.DrawColor() * tint;
     if (color.a <= 0.0f) return;
     Frame f = frame;

@@ -42,27 +42,6 @@ void InputSystem::BeginFrame() {
     queue_.clear();
 }
 
-namespace {
-InputSystem& State() {
-    return Engine::Current().System<InputSystem>();
-}
-}  // namespace
-
-bool Input::PointerHeld() {
-    return State().held;
-}
-bool Input::PointerPressed() {
-    return State().pressed;
-}
-bool Input::PointerReleased() {
-    return State().released;
-}
-int32_t Input::PointerPressCount() {
-    return State().pressCount;
-}
-int32_t Input::PointerReleaseCount() {
-    return State().releaseCount;
-}
 Vector2 Input::PointerPosition() {
     return State().position;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Vector2.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineSystem.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ struct PointerEvent {
 /// events sources pushed since the previous frame.
 class InputSystem final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Input;
     void Push(const PointerEvent& event);
     void BeginFrame() override;
 
@@ -41,14 +43,14 @@ private:
 class Input {
 public:
     /// Whether the pointer is down now.
-    static bool PointerHeld();
+    static bool PointerHeld() { return State().held; }
     /// Whether it went down during the events taken in this frame.
-    static bool PointerPressed();
+    static bool PointerPressed() { return State().pressed; }
     /// Whether it went up during the events taken in this frame.
-    static bool PointerReleased();
+    static bool PointerReleased() { return State().released; }
     /// How many times it went down (up) during the events taken in this frame.
-    static int32_t PointerPressCount();
-    static int32_t PointerReleaseCount();
+    static int32_t PointerPressCount() { return State().pressCount; }
+    static int32_t PointerReleaseCount() { return State().releaseCount; }
     /// Last known position in screen pixels (origin bottom-left, y up).
     static Vector2 PointerPosition();
     static int ScreenWidth();
@@ -56,6 +58,10 @@ public:
 
     /// For sources: queue an event; it takes effect at the start of the next frame.
     static void PushPointer(PointerAction action, Vector2 position);
+
+private:
+    // Inline, as game hooks read the pointer every frame: one array index, no call.
+    static InputSystem& State() { return Engine::Current().System<InputSystem>(); }
 };
 
 }  // namespace platform

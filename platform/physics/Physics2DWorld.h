@@ -33,6 +33,7 @@ class ContactCap2D;
 /// that started to overlap, ordered by the ids of the two colliders.
 class Physics2DWorld final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Physics;
     Physics2DWorld();
     ~Physics2DWorld() override;
 

@@ -39,6 +39,7 @@ struct BulletParts;
 /// than Bullet's broadphase, whose proxies are whole bodies with padded bounds.
 class PhysicsWorld final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Physics;
     PhysicsWorld();
     ~PhysicsWorld() override;
 

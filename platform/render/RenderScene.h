@@ -17,6 +17,7 @@ class ParticleEffect;
 /// enabled and remove themselves when disabled, so a frame never searches the scenes.
 class RenderScene final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Render;
     /// The running engine's, created on first use; null when no engine runs.
     static RenderScene* Current();
 

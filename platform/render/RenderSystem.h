@@ -25,6 +25,7 @@ class DrawListBuilder;
 /// off-screen frame, the UI goes on top, and windows get the result presented.
 class RenderSystem final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Render;
     /// Fills the UI of a frame in screen pixels; set by the UI drawing code.
     using UIBuilder = std::function<void(UIDrawList& out, int width, int height)>;
 

@@ -77,7 +77,10 @@ void PaintWord(FontAtlas& font, std::string_view text, SpriteCanvas& pt) {
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(FontAtlas* font)
-    : font_(font), pixels_(static_cast<size_t>(size_) * size_ * 4, 0) {}
+    : font_(font), pixels_(static_cast<size_t>(size_) * size_ * 4, 0) {
+    static uint64_t atlases = 0;
+    serial_ = ++atlases;
+}
 
 const SpriteAtlas::Sprite* SpriteAtlas::Find(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;

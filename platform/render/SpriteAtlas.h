@@ -40,6 +40,9 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
+    /// Unique to this atlas in the process (1, 2, ...), so a cached Sprite* can be told
+    /// apart from one of an atlas that lived at the same address.
+    uint64_t Serial() const { return serial_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
     /// so a GPU copy can take just those.
     int DirtyBegin() const { return packer_.DirtyBegin(); }
@@ -60,6 +63,7 @@ private:
     static constexpr int size_ = 1024;
     AtlasPacker packer_{size_, 2};
     uint32_t version_ = 1;
+    uint64_t serial_;
 };
 
 }  // namespace platform

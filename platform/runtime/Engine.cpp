@@ -1,8 +1,11 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/HookCaller.h"
 #include "platform/core/Reflection.h"
@@ -12,8 +15,6 @@
 
 namespace platform {
 namespace {
-
-Engine* gCurrent = nullptr;
 
 double MonotonicSeconds() {
     using namespace std::chrono;
@@ -30,8 +31,8 @@ constexpr uint32_t kListBits[3] = {hooks::kUpdate, hooks::kPhysicsStep, hooks::k
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    PLATFORM_ASSERT(gCurrent == nullptr, "only one engine may run at a time");
-    gCurrent = this;
+    PLATFORM_ASSERT(current_ == nullptr, "only one engine may run at a time");
+    current_ = this;
     if (!config_.clock) config_.clock = MonotonicSeconds;
     clockStart_ = lastClock_ = config_.clock();
     FixedDeltaTime(config_.fixedDeltaTime);
@@ -51,18 +52,15 @@ Engine::~Engine() {
     pendingStarts_.clear();
     pendingDestroy_.clear();
     graveyard_.clear();
-    while (!systems_.empty())
+    // Last created first; a system being destroyed is no longer found.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
         systems_.pop_back();
-    gCurrent = nullptr;
-}
-
-Engine& Engine::Current() {
-    PLATFORM_ASSERT(gCurrent != nullptr, "no engine is running");
-    return *gCurrent;
-}
-
-Engine* Engine::TryCurrent() {
-    return gCurrent;
+        std::erase_if(phased_, [&](const PhasedSystem& p) { return p.system == last.get(); });
+        std::replace(slots_.begin(), slots_.end(), last.get(), static_cast<EngineSystem*>(nullptr));
+        last.reset();
+    }
+    current_ = nullptr;
 }
 
 double Engine::RealTime() const {
@@ -144,9 +142,40 @@ void Engine::Frame(double realDeltaSeconds) {
 
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
-    // By index: a system may be created while the others run.
-    for (size_t i = 0; i < systems_.size(); ++i)
-        fn(*systems_[i].second);
+    // By index: a system may be created while the others run (AddSystem moves the cursor
+    // when it lands before it, so none runs twice or is skipped).
+    size_t i = 0;
+    size_t* outer = systemCursor_;
+    systemCursor_ = &i;
+    for (; i < phased_.size(); ++i)
+        fn(*phased_[i].system);
+    systemCursor_ = outer;
+}
+
+size_t NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    const size_t slot = next.fetch_add(1, std::memory_order_relaxed);
+    // Checked in every build: a slot past the array would be read unchecked.
+    if (slot >= kMaxSystemClasses) {
+        std::fprintf(stderr, "Engine: more than %zu system classes\n", kMaxSystemClasses);
+        std::abort();
+    }
+    return slot;
+}
+
+EngineSystem& Engine::AddSystem(size_t slot, SystemPhase phase,
+                                std::unique_ptr<EngineSystem> system) {
+    EngineSystem& ref = *system;
+    // A system's constructor may have created this one already through another system.
+    if (slots_[slot]) return *slots_[slot];
+    slots_[slot] = &ref;
+    systems_.push_back(std::move(system));
+    auto at = std::upper_bound(phased_.begin(), phased_.end(), phase,
+                               [](SystemPhase p, const PhasedSystem& s) { return p < s.phase; });
+    const auto index = static_cast<size_t>(at - phased_.begin());
+    phased_.insert(at, PhasedSystem{phase, &ref});
+    if (systemCursor_ && index <= *systemCursor_) ++*systemCursor_;
+    return ref;
 }
 
 // ---------------------------------------------------------------------------------------

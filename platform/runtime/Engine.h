@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Ref.h"
 #include "platform/runtime/EngineSystem.h"
 #include "platform/runtime/Scene.h"
@@ -45,9 +46,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The running engine; a programming error when there is none.
-    static Engine& Current();
-    static Engine* TryCurrent();
+    /// The running engine; a programming error when there is none. Inline: every service
+    /// façade call of every hook goes through it.
+    static Engine& Current() {
+        PLATFORM_ASSERT(current_ != nullptr, "no engine is running");
+        return *current_;
+    }
+    static Engine* TryCurrent() { return current_; }
     /// Which engine of the process this is (1, 2, ...): class-wide game state that lasts "for
     /// the run" compares it to know when a new run began.
     uint64_t RunNumber() const { return runNumber_; }
@@ -124,9 +129,11 @@ public:
     bool IsQuitting() const { return quitting_; }
 
     // Systems
-    /// The system of type T, created and appended on first use.
+    /// The system of type T, created on first use; its frame hooks run in the place its
+    /// class's `kPhase` gives it. Constant time: an array indexed by the class's slot.
     template <class T>
     T& System();
+    /// The system of type T when it exists, else null (constant time).
     template <class T>
     T* FindSystem() const;
 
@@ -188,6 +195,7 @@ private:
     template <class T, class Fn>
     static void VisitSubtree(T& root, Fn&& fn);
 
+    static inline Engine* current_ = nullptr;
     EngineConfig config_;
     static inline uint64_t runsStarted_ = 0;
     uint64_t runNumber_ = ++runsStarted_;
@@ -227,24 +235,27 @@ private:
     void RequestStop(size_t index);
     std::vector<InvokeRecord> invokes_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    struct PhasedSystem {
+        SystemPhase phase;
+        EngineSystem* system;
+    };
+    EngineSystem& AddSystem(size_t slot, SystemPhase phase, std::unique_ptr<EngineSystem> system);
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;    // creation order
+    std::vector<PhasedSystem> phased_;                      // the order hooks run in
+    std::array<EngineSystem*, kMaxSystemClasses> slots_{};  // by kSystemSlot<T>
+    size_t* systemCursor_ = nullptr;                        // of the ForEachSystem running
 };
 
 template <class T>
 T& Engine::System() {
-    if (T* s = FindSystem<T>()) return *s;
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(owned));
-    return ref;
+    if (EngineSystem* s = slots_[kSystemSlot<T>]) return *static_cast<T*>(s);
+    return static_cast<T&>(AddSystem(kSystemSlot<T>, T::kPhase, std::make_unique<T>()));
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    for (const auto& [type, system] : systems_) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-    }
-    return nullptr;
+    return static_cast<T*>(slots_[kSystemSlot<T>]);
 }
 
 }  // namespace platform

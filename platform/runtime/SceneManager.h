@@ -28,6 +28,7 @@ class SceneObject;
 /// callback and leaves the loaded scenes as they were.
 class SceneManager final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Scenes;
     using LoadedCallback = std::function<void(Scene& scene)>;
 
     SceneManager();

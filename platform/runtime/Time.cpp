@@ -4,9 +4,6 @@
 
 namespace platform {
 
-float Time::DeltaTime() {
-    return Engine::Current().DeltaTime();
-}
 float Time::UnscaledDeltaTime() {
     return Engine::Current().UnscaledDeltaTime();
 }

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/runtime/Engine.h"
+
 namespace platform {
 
-/// Clock façade over the running engine. All values are seconds.
+/// Clock façade over the running engine. All values are seconds. The per-frame reads are
+/// inline: game hooks call them every frame.
 class Time {
 public:
     /// Game seconds of this frame (the fixed step length inside a physics step).
-    static float DeltaTime();
+    static float DeltaTime() { return Engine::Current().DeltaTime(); }
     /// Real seconds of this frame, before scaling and clamping by the time scale.
     static float UnscaledDeltaTime();
     /// Game time at the start of this frame (inside a physics step: that step's time).

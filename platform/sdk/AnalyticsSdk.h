@@ -18,6 +18,7 @@ enum class ProgressionStatus : int32_t { Start, Complete, Fail };
 /// outcome, as with the real SDK, so a file that cannot be written only loses the line.
 class AnalyticsSdk final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Services;
     /// Initialises the SDK; traces {"call": "initialize"}. Later calls do nothing.
     static void Initialize();
     static bool IsInitialized();

@@ -13,6 +13,7 @@ class Component;
 /// device without haptics is what the host has, so nothing else happens.
 class Haptics final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Services;
     enum class HapticTypes : int32_t {
         Selection,
         Success,

@@ -12,6 +12,7 @@ namespace platform {
 /// later frame, on the main thread, like the real one's; each call is traced as "social".
 class SocialSdk final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Services;
     /// True once an initialisation has completed.
     static bool IsInitialized();
     /// Starts initialising; `onInitComplete` (may be empty) runs once it has completed, in a

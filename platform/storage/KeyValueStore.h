@@ -16,6 +16,7 @@ namespace platform {
 /// Usable on its own, without an engine.
 class KeyValueStore final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Scenes;
     /// Loads `path` (a missing file is an empty store) and writes every later change to it.
     /// A file that is malformed, holds non-integer values or is too large is moved aside to
     /// "<path>.corrupt-<timestamp>" with one error line, and the store starts empty. A file

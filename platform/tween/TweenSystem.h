@@ -18,6 +18,7 @@ namespace platform {
 /// while the pool grows past its high-water mark. Reach it through platform::Tweens.
 class TweenSystem final : public EngineSystem {
 public:
+    static constexpr SystemPhase kPhase = SystemPhase::Animation;
     /// Index and generation of one record; generation 0 is none.
     struct Slot {
         /// Position in the pool.

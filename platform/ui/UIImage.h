@@ -44,7 +44,18 @@ protected:
     void OnCreate() override;
 
 private:
+    friend class UIPainter;
+    /// The painter's lookup of `sprite` (tint split off, atlas entry), redone only when the
+    /// name or the atlas changes.
+    struct SpriteLookup {
+        std::string name;
+        uint64_t atlas = 0;  // SpriteAtlas::Serial(); 0: not looked up
+        const void* sprite = nullptr;
+        Color tint;
+    };
+
     float fillAmount_ = 1.0f;
+    mutable SpriteLookup lookup_;
 };
 
 }  // namespace platform

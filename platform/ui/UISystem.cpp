@@ -36,30 +36,12 @@ void CollectTree(const SceneObject& o, const Canvas& root, std::vector<UIDrawIte
 }
 
 bool Hits(const UIGraphic& g, Vector2 point, const Camera* cam) {
-    if (!g.raycastTarget || !g.IsActiveAndEnabled()) return false;
+    if (!g.raycastTarget) return false;
     const RectTransform* rt = g.GetRectTransform();
     return rt && RectTransform::RectangleContainsScreenPoint(*rt, point, cam);
 }
 
-// Reverse draw order: children last to first before their parent.
-UIGraphic* HitTree(const SceneObject& o, Vector2 point, const Camera* cam) {
-    if (!o.ActiveInHierarchy() || HiddenByCanvas(o)) return nullptr;
-    for (size_t i = o.ChildCount(); i-- > 0;) {
-        if (UIGraphic* g = HitTree(o.Child(i), point, cam)) return g;
-    }
-    for (size_t i = o.ComponentCount(); i-- > 0;) {
-        auto* g = dynamic_cast<UIGraphic*>(&o.ComponentAt(i));
-        if (g && Hits(*g, point, cam)) return g;
-    }
-    return nullptr;
-}
-
 }  // namespace
-
-UISystem::UISystem() {
-    // Routing reads the pointer state in BeginFrame, so input must be taken first.
-    if (Engine* e = Engine::TryCurrent()) e->System<InputSystem>();
-}
 
 UISystem& UISystem::Get() {
     return Engine::Current().System<UISystem>();
@@ -100,13 +82,26 @@ void UISystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
     }
 }
 
-UIGraphic* UISystem::RaycastTop(Vector2 screenPoint) {
+void UISystem::CollectTargets(std::vector<UIDrawItem>& out) const {
+    out.clear();
     CollectCanvases(sorted_);
-    for (size_t i = sorted_.size(); i-- > 0;) {
-        const Canvas* c = sorted_[i];
-        if (UIGraphic* g = HitTree(c->Owner(), screenPoint, c->EventCamera())) return g;
+    for (const Canvas* c : sorted_)
+        CollectTree(c->Owner(), *c, out);
+}
+
+UIGraphic* UISystem::TopOf(const std::vector<UIDrawItem>& items, Vector2 screenPoint) {
+    // Hit order is draw order reversed: the last drawn is on top.
+    for (size_t i = items.size(); i-- > 0;) {
+        if (Hits(*items[i].graphic, screenPoint, items[i].canvas->EventCamera()))
+            return items[i].graphic;
     }
     return nullptr;
+}
+
+UIGraphic* UISystem::RaycastTop(Vector2 screenPoint) {
+    std::vector<UIDrawItem> items;
+    CollectTargets(items);
+    return TopOf(items, screenPoint);
 }
 
 UIButton* UISystem::ButtonFor(const UIGraphic& graphic) {
@@ -132,7 +127,7 @@ bool UISystem::IsPointerConsumed() const {
 void UISystem::Press(Vector2 position) {
     if (UIButton* old = pressTarget_.Get()) old->SetPressed(false);
     pressTarget_.Reset();
-    UIGraphic* top = RaycastTop(position);
+    UIGraphic* top = TopOf(targets_, position);
     UIButton* button = top ? ButtonFor(*top) : nullptr;
     if (button && button->Interactable()) {
         pressTarget_ = button;
@@ -146,7 +141,7 @@ void UISystem::Release(Vector2 position) {
     if (!pressed) return;
     releasedConsumed_ = true;
     pressed->SetPressed(false);
-    UIGraphic* top = RaycastTop(position);
+    UIGraphic* top = TopOf(targets_, position);
     if (top && ButtonFor(*top) == pressed) pendingClick_ = pressed;
 }
 
@@ -168,6 +163,8 @@ void UISystem::BeginFrame() {
     CancelPressIfLost();
     const InputSystem& input = Engine::Current().System<InputSystem>();
     const Vector2 position = input.position;
+    // One walk of the canvases per frame serves every hit test of this routing.
+    CollectTargets(targets_);
     if (input.pressed && input.released) {
         // Both edges in one frame: the final held state tells which came first.
         if (input.held) {
@@ -182,7 +179,8 @@ void UISystem::BeginFrame() {
     } else if (input.released) {
         Release(position);
     }
-    pointerOverUI_ = RaycastTop(position) != nullptr;
+    pointerOverUI_ = TopOf(targets_, position) != nullptr;
+    targets_.clear();  // raw pointers: not kept past this frame's routing
 }
 
 void UISystem::Update() {
@@ -201,6 +199,7 @@ void UISystem::Shutdown() {
     pressTarget_.Reset();
     pendingClick_.Reset();
     canvases_.clear();
+    targets_.clear();
 }
 
 }  // namespace platform

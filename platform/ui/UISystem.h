@@ -31,9 +31,7 @@ struct UIDrawItem {
 /// click, which runs in this system's Update (after the components' OnUpdate).
 class UISystem final : public EngineSystem {
 public:
-    /// Makes sure the input system exists and runs its BeginFrame before this one.
-    UISystem();
-
+    static constexpr SystemPhase kPhase = SystemPhase::UI;
     /// The system of the running engine (created on first use).
     static UISystem& Get();
 
@@ -73,9 +71,13 @@ private:
     void Press(Vector2 position);
     void Release(Vector2 position);
     void CancelPressIfLost();
+    /// The graphics that can be hit, in draw order (no layout pass).
+    void CollectTargets(std::vector<UIDrawItem>& out) const;
+    static UIGraphic* TopOf(const std::vector<UIDrawItem>& items, Vector2 screenPoint);
 
     std::vector<Canvas*> canvases_;  // on, any order
     mutable std::vector<const Canvas*> sorted_;
+    std::vector<UIDrawItem> targets_;  // only during BeginFrame
     uint64_t nextSerial_ = 1;
     Ref<UIButton> pressTarget_;
     Ref<UIButton> pendingClick_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,35 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
 TEST(PlayProcess, BadArgumentsAndHelp) {
     const auto bad = crewtest::RunCrewrun({"play", "--size", "big"});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("usage: crewrun play"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err,
+              "crewrun play: --size big: expected WIDTHxHEIGHT in pixels, each from 1 to 16384\n"
+              "see `crewrun play --help`\n");
     const auto help = crewtest::RunCrewrun({"play", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--startup-time"), std::string::npos) << help.out;
+}
+
+// SDL falls back to an invisible driver when DISPLAY names no server; play refuses it.
+TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = oldWayland ? oldWayland : "";
+    setenv("DISPLAY", ":4321", 1);  // no X server listens there
+    unsetenv("WAYLAND_DISPLAY");
+    const auto r = crewtest::RunCrewrun({"play", "--frames", "1"});
+    if (old) {
+        setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    if (oldWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    EXPECT_EQ(r.exitCode, 2);
+    // The system's display libraries may say something of their own first.
+    const std::string message =
+        "error: crewrun play: cannot open a window: cannot reach the display (DISPLAY=:4321): "
+        "SDL started its invisible 'offscreen' video driver, so a window would show nothing\n";
+    EXPECT_TRUE(r.err.ends_with(message)) << r.err;
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
              ": /objects/0/components/0/fields/value: expected an integer, got the string "
              "\"seven\""},
         {{"--scene", "NoSuchScene", "--assets", dir.Path()},
-         "scenes/NoSuchScene.json: file not found"},
+         "crewrun: no scene 'NoSuchScene' in " + dir.Path() + "/scenes (it holds no scenes)"},
         {{"--scene", TestData("sim_probe.json"), "--input", dir.File("missing.json")},
          dir.File("missing.json") + ": cannot open the input file"},
         {{"--scene", TestData("sim_probe.json"), "--trace", dir.File("no/such/folder/t.jsonl")},
