@@ -1,6 +1,7 @@
 #include "app/crewrun/SimRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,13 @@ int RunSim(const SimOptions& options) {
     // A run that ends early (quit, --frames 0) still writes what was asked for.
     if (host) takeDue(0.0, true);
     if (!engine->IsQuitting()) engine->AppQuit();
+    const TraceStamp last = TraceStamp::Now();
     host.reset();
     engine.reset();
+    // Last record of the run, after whatever the teardown wrote.
+    Trace::EmitAt(
+        last, "end",
+        {{"frames", int64_t(last.frame)}, {"seconds", std::round(last.time * 1e9) / 1e9}});
     return shotsOk ? 0 : 1;
 }
 

@@ -1,32 +1,41 @@
-// Headless speed of the wasm `crewrun sim` under Node against the native one, same scene, same
-// pointer script, no trace: node bench/web/speed.mjs [SCENE] [GAME_SECONDS] [INPUT]
-// (after scripts/web build and a native build). Prints both wall times and their ratio.
+// Headless speed of the wasm `crewrun` under Node against the native one on the same levels:
+// the autopilot plays them (`crewrun bot`, no rendering, fixed 60 fps frame time), the same
+// run on both builds. node bench/web/speed.mjs [--level N | --all] [REPEAT]
+// (after scripts/web build and a native build, the release preset's if there). Prints both wall times and their ratio.
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const scene = process.argv[2] || 'Showcase';
-const seconds = process.argv[3] || '600';
-const input = process.argv[4] || 'tests/web/drag.json';
-const args = ['sim', '--scene', scene, '--seconds', seconds, '--input', input];
+const which = process.argv[2] === '--level' ? ['--level', process.argv[3]] : ['--all'];
+const repeat = process.argv[process.argv[2] === '--level' ? 4 : 3] || '3';
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crew-speed-'));
+const report = path.join(tmp, 'report.json');
+const play = ['bot', ...which, '--repeat', repeat, '--report', report];
+// Start-up (Node, compiling the wasm, the start-up scene) is measured apart and taken off.
+const load = ['sim', '--scene', 'Start', '--frames', '0'];
 
 function best(cmd, argv) {
   let fastest = Infinity;
   for (let i = 0; i < 3; ++i) {
     const t = process.hrtime.bigint();
-    execFileSync(cmd, argv, { cwd: root, stdio: ['ignore', 'ignore', 'inherit'] });
+    execFileSync(cmd, argv, { cwd: root, stdio: ['ignore', 'ignore', 'pipe'] });
     fastest = Math.min(fastest, Number(process.hrtime.bigint() - t) / 1e9);
   }
   return fastest;
 }
 
-// Start-up (Node, compiling the wasm, loading the scene) is measured apart with --frames 0.
-const load = args.slice(0, 3).concat(['--frames', '0']);
-const nativeCmd = path.join(root, 'build/bin/crewrun');
-const wasmArgs = ['--no-experimental-fetch', path.join(root, 'build-web/bin/crewrun.js')];
-const native = best(nativeCmd, args) - best(nativeCmd, load);
-const wasm = best('node', [...wasmArgs, ...args]) - best('node', [...wasmArgs, ...load]);
-console.log(`${scene}, ${seconds} game seconds at 60 fps, start-up excluded: native ` +
-            `${native.toFixed(2)} s, wasm ${wasm.toFixed(2)} s; wasm runs at ` +
-            `${(native / wasm).toFixed(2)} of native speed`);
+// The release build when there is one: the page is built with full optimisation too.
+const nativeCmd = ['build-release', 'build'].map((d) => path.join(root, d, 'bin/crewrun'))
+  .find((f) => fs.existsSync(f));
+const wasm = ['--no-experimental-fetch', path.join(root, 'build-web/bin/crewrun.js')];
+const native = best(nativeCmd, play) - best(nativeCmd, load);
+const gameSeconds = JSON.parse(fs.readFileSync(report, 'utf8')).reduce((s, r) => s + r.seconds, 0);
+const web = best('node', [...wasm, ...play]) - best('node', [...wasm, ...load]);
+fs.rmSync(tmp, { recursive: true, force: true });
+console.log(`${which.join(' ')} x${repeat}, ${gameSeconds.toFixed(0)} game seconds at 60 fps, start-up ` +
+            `excluded: native ${native.toFixed(2)} s (${(gameSeconds / native).toFixed(0)}x real ` +
+            `time), wasm ${web.toFixed(2)} s (${(gameSeconds / web).toFixed(0)}x); wasm runs at ` +
+            `${(native / web).toFixed(2)} of native speed`);

@@ -31,14 +31,30 @@ void MirrorLog(const LogLine& line) {
     Trace::Emit("log", {{"level", kLevels[int(line.level)]}, {"text", line.text}});
 }
 
+// Times are sums of frame lengths: to the nanosecond, so 36 frames of 1/60 s read 0.6 and
+// not 0.6000000000000002.
+double Nanoseconds(double seconds) {
+    return std::isfinite(seconds) ? std::round(seconds * 1e9) / 1e9 : 0.0;
+}
+
 }  // namespace
 
-std::string Trace::Format(std::string_view kind, std::initializer_list<TraceField> fields) {
-    nlohmann::ordered_json j;
+TraceStamp TraceStamp::Now() {
     const Engine* engine = Engine::TryCurrent();
-    j["frame"] = engine ? engine->FrameCount() : 0;
-    j["time"] = engine ? engine->GameTime() : 0.0;
-    j["realtime"] = engine ? engine->RealTime() : 0.0;
+    if (!engine) return {};
+    return {engine->FrameCount(), engine->GameTime(), engine->RealTime()};
+}
+
+std::string Trace::Format(std::string_view kind, std::initializer_list<TraceField> fields) {
+    return Format(TraceStamp::Now(), kind, fields);
+}
+
+std::string Trace::Format(const TraceStamp& stamp, std::string_view kind,
+                          std::initializer_list<TraceField> fields) {
+    nlohmann::ordered_json j;
+    j["frame"] = stamp.frame;
+    j["time"] = Nanoseconds(stamp.time);
+    j["realtime"] = Nanoseconds(stamp.realtime);
     j["kind"] = kind;
     for (const TraceField& f : fields) {
         auto& slot = j[std::string(f.key)];
@@ -62,6 +78,13 @@ std::string Trace::Format(std::string_view kind, std::initializer_list<TraceFiel
 
 void Trace::Write(std::string_view kind, std::initializer_list<TraceField> fields) {
     const std::string line = Format(kind, fields);
+    (*sink_)(line);
+}
+
+void Trace::EmitAt(const TraceStamp& stamp, std::string_view kind,
+                   std::initializer_list<TraceField> fields) {
+    if (!sink_) return;
+    const std::string line = Format(stamp, kind, fields);
     (*sink_)(line);
 }
 

@@ -28,8 +28,18 @@ struct TraceField {
     TraceField(std::string_view k, bool v) : key(k), kind(Kind::Bool), b(v) {}
 };
 
+/// When a record happened: the engine's frame, game time and real time (seconds).
+struct TraceStamp {
+    uint64_t frame = 0;
+    double time = 0.0;
+    double realtime = 0.0;
+    /// The running engine's, or zeros when there is none.
+    static TraceStamp Now();
+};
+
 /// Structured records from components and services, one JSON object per line:
-/// {"frame":N,"time":game_seconds,"realtime":seconds,"kind":"...",<fields>}.
+/// {"frame":N,"time":game_seconds,"realtime":seconds,"kind":"...",<fields>}, times rounded to
+/// the nanosecond.
 /// With no sink attached an emit costs one branch.
 class Trace {
 public:
@@ -39,6 +49,10 @@ public:
     static void Emit(std::string_view kind, std::initializer_list<TraceField> fields) {
         if (sink_) Write(kind, fields);
     }
+    /// Emits a record stamped `stamp` instead of now (a closing record written after the
+    /// engine is gone).
+    static void EmitAt(const TraceStamp& stamp, std::string_view kind,
+                       std::initializer_list<TraceField> fields);
     static bool Active() { return sink_ != nullptr; }
     /// Sends every record to `sink` (replacing any earlier one); an empty sink detaches.
     static void SetSink(Sink sink);
@@ -48,6 +62,8 @@ public:
 
     /// The JSON line for a record, without the newline.
     static std::string Format(std::string_view kind, std::initializer_list<TraceField> fields);
+    static std::string Format(const TraceStamp& stamp, std::string_view kind,
+                              std::initializer_list<TraceField> fields);
 
 private:
     static void Write(std::string_view kind, std::initializer_list<TraceField> fields);

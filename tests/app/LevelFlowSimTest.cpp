@@ -110,6 +110,7 @@ TEST(LevelFlowSim, FirstTouchStartsTheCrewWinsAndContinueLoadsTheSecondLevel) {
         "ui TutorialHideAction",
         "event StartLevel",
         "analytics start Level2",
+        "end",
     };
     EXPECT_EQ(seen, expected);
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -69,8 +70,19 @@ TEST(SimRun, RunsAScenePlaysTheInputAndWritesTheTrace) {
     EXPECT_EQ(stores[0]["value"], 7);
     EXPECT_EQ(stores[2]["key"], "presses");
     EXPECT_EQ(stores[2]["value"], 2);
-    for (const json& rec : records)
+    // Times are whole frames of 1/60 s, written as a person would (0.5, not 0.49999999999999994).
+    for (const json& rec : records) {
         EXPECT_LE(rec["frame"].get<int>(), 120);
+        const double t = rec["time"].get<double>();
+        EXPECT_EQ(t, std::round(std::round(t * 60.0) / 60.0 * 1e9) / 1e9) << rec.dump();
+    }
+    EXPECT_EQ(logs[1]["time"].dump(), "0.5");
+    EXPECT_EQ(logs[2]["time"].dump(), "1.0");
+    // One closing record, the last line, with the frames run and the game seconds.
+    EXPECT_EQ(OfKind(records, "end").size(), 1u);
+    EXPECT_EQ(records.back()["kind"], "end");
+    EXPECT_EQ(records.back()["frames"], 120);
+    EXPECT_EQ(records.back()["seconds"].dump(), "2.0");
     EXPECT_EQ(json::parse(TempFolder::Read(store)), json({{"presses", 2}, {"probe", 7}}));
 
     // A second run continues from the stored values, and its trace repeats the first one

@@ -50,7 +50,7 @@ function nextFrame(page) {
 
 // Turns the autopilot's pointer changes into touches until `done(arg)` holds in the page;
 // presses and releases land in frames of their own, as a finger's would.
-async function fly(page, done, arg, what, timeout) {
+async function fly(page, done, arg, what, timeout, sent = []) {
   const until = Date.now() + timeout;
   for (;;) {
     if (await page.evaluate(done, arg)) return;
@@ -61,6 +61,7 @@ async function fly(page, done, arg, what, timeout) {
       if (m.action === 'down') await page.touchscreen.touchStart(m.x, m.y);
       else if (m.action === 'move') await page.touchscreen.touchMove(m.x, m.y);
       else await page.touchscreen.touchEnd();
+      sent.push(m);
       if (m.action !== 'move') await nextFrame(page);
     }
     if (Date.now() > until)
@@ -121,7 +122,8 @@ export async function playInBrowser({ page: root, shots, levels }) {
 
     // The whole first level by touch, to the complete screen.
     const started = Date.now();
-    await fly(page, levelEnded, null, `the end of ${level1}`, kLevelMs);
+    const sent = [];
+    await fly(page, levelEnded, null, `the end of ${level1}`, kLevelMs, sent);
     report.levelSeconds = (Date.now() - started) / 1000;
     const played = records(await page.evaluate(() => crewRunner.trace));
     if (played.some((r) => r.action === 'ShowLevelLostAction' || r.name === 'GameOver'))
@@ -132,12 +134,16 @@ export async function playInBrowser({ page: root, shots, levels }) {
       const b = frames[frames.length - 1];
       report.fps = (b.frame - a.frame) / Math.max(b.realtime - a.realtime, 1e-3);
     }
-    // Touches arrive where the finger was: CSS pixels from the top-left become drawable
-    // pixels from the bottom-left, and every press has its release.
+    // Touches arrive where the pilot meant them: its drawable pixels from the bottom-left went
+    // out as CSS pixels from the top-left and come back as the same drawable pixels.
     const input = played.filter((r) => r.kind === 'input');
-    const down = input.find((r) => r.action === 'down');
-    if (!down || Math.abs(down.x - kViewport.width / 2) > 1 || !input.some((r) => r.action === 'up'))
-      throw new Error(`pointer records do not match the touches: ${JSON.stringify(input.slice(0, 4))}`);
+    const presses = sent.filter((m) => m.action !== 'move');
+    const same = presses.length > 0 && input.length >= presses.length &&
+      presses.every((m, i) => input[i].action === m.action &&
+        Math.abs(input[i].x - m.engine[0]) <= 1 && Math.abs(input[i].y - m.engine[1]) <= 1);
+    if (!same)
+      throw new Error(`pointer records ${JSON.stringify(input.slice(0, 4))} do not match the touches ` +
+                      JSON.stringify(presses.slice(0, 4)));
     await new Promise((r) => setTimeout(r, 1500));  // the screen's entrance
     await page.screenshot({ path: path.join(shots, 'level-complete.png') });
 
