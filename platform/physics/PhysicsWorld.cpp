@@ -115,7 +115,6 @@ PhysicsWorld::PhysicsWorld()
     contacts_->layers = &bullet_->filter.layers;
     colliders_.reserve(64);
     bodies_.reserve(16);
-    overlapBuffer_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -726,21 +725,6 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 
 namespace {
 
-struct SpanSink {
-    std::span<Collider*> out;
-    size_t count = 0;
-    static bool Put(void* self, ColliderBackend& c) {
-        auto& s = *static_cast<SpanSink*>(self);
-        s.out[s.count++] = c.owner;
-        return s.count < s.out.size();
-    }
-};
-
-bool PushInto(void* self, ColliderBackend& c) {
-    static_cast<std::vector<Collider*>*>(self)->push_back(c.owner);
-    return true;
-}
-
 bool BadSphere(const Vector3& center, float radius) {
     if (Finite(center) && std::isfinite(radius)) return false;
     Console::Error("Physics.OverlapSphere: centre " + ToText(center) + " or radius " +
@@ -754,18 +738,18 @@ int32_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int32_t
                                     std::span<Collider*> results) {
     // A negative radius (a shrinking search) simply finds nothing.
     if (BadSphere(center, radius) || radius < 0 || results.empty()) return 0;
-    SpanSink sink{results};
-    index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_, &SpanSink::Put, &sink);
-    return int32_t(sink.count);
+    return int32_t(index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_,
+                                  results.data(), results.size()));
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
                                                        int32_t layerMask) {
-    overlapBuffer_.clear();
     if (BadSphere(center, radius) || radius < 0) return {};
-    index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_, &PushInto,
-                   &overlapBuffer_);
-    return {overlapBuffer_.data(), overlapBuffer_.size()};
+    // Room for every collider, so the walk never has to stop or grow the buffer.
+    if (overlapBuffer_.size() < index_->Size()) overlapBuffer_.resize(index_->Size());
+    const size_t count = index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_,
+                                        overlapBuffer_.data(), overlapBuffer_.size());
+    return {overlapBuffer_.data(), count};
 }
 
 }  // namespace platform

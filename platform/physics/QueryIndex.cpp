@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/physics/ColliderBackend.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/ShapeTests.h"
@@ -13,9 +17,43 @@ namespace {
 // Colliders wider than this (floors, whole track pieces) would make every tree node around
 // them huge; they are tested one by one instead.
 constexpr float kLargeExtent = 24.0f;
-constexpr int kMaxDepth = 64;
-constexpr int32_t kLeafSize = 4;
+// Four-way splits: depth 20 holds far more colliders than a world has, and bounds the walk's
+// stack (three entries left behind per level).
+constexpr int kMaxDepth = 20;
+constexpr int kStackSize = 4 * kMaxDepth + 8;
+constexpr int32_t kLeafSize = 1;
 constexpr float kEmpty = 3.0e38f;
+
+using Lanes = float __attribute__((vector_size(16)));
+using Mask = int32_t __attribute__((vector_size(16)));
+
+inline Lanes Splat(float x) {
+    return Lanes{x, x, x, x};
+}
+
+#if defined(__SSE2__)
+inline Lanes Min(Lanes a, Lanes b) {
+    return Lanes(_mm_min_ps(__m128(a), __m128(b)));
+}
+inline Lanes Max(Lanes a, Lanes b) {
+    return Lanes(_mm_max_ps(__m128(a), __m128(b)));
+}
+inline uint32_t Bits(Mask m) {
+    return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m))));
+}
+#else
+inline Lanes Min(Lanes a, Lanes b) {
+    const Mask m = a < b;
+    return Lanes((m & Mask(a)) | (~m & Mask(b)));
+}
+inline Lanes Max(Lanes a, Lanes b) {
+    const Mask m = a > b;
+    return Lanes((m & Mask(a)) | (~m & Mask(b)));
+}
+inline uint32_t Bits(Mask m) {
+    return uint32_t((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+}
+#endif
 
 // A ray as the slab test wants it: origin, inverse direction, and which axes it runs along
 // without moving (their slab is a plain inside test, boundaries included).
@@ -23,6 +61,8 @@ struct Segment {
     float o[3];
     float inv[3];
     bool flat[3];
+    Lanes lo[3];
+    Lanes linv[3];
 };
 
 // Slab test without early exits (its branches would mispredict); sets the entry distance.
@@ -43,15 +83,41 @@ struct Segment {
     return inside & (t0 <= t1);
 }
 
+// The same for the four lanes of a node; empty lanes (min above max) never pass.
+[[gnu::always_inline]] inline uint32_t RayLanes(const Lanes* mn, const Lanes* mx, const Segment& r,
+                                                float maxT, Lanes& enter) {
+    Lanes t0 = Splat(0), t1 = Splat(maxT);
+    Mask ok = mn[0] <= mx[0];
+    for (int i = 0; i < 3; ++i) {
+        if (r.flat[i]) {
+            ok &= (r.lo[i] >= mn[i]) & (r.lo[i] <= mx[i]);
+            continue;
+        }
+        const Lanes a = (mn[i] - r.lo[i]) * r.linv[i], b = (mx[i] - r.lo[i]) * r.linv[i];
+        t0 = Max(t0, Min(a, b));
+        t1 = Min(t1, Max(a, b));
+    }
+    enter = t0;
+    return Bits(ok & (t0 <= t1));
+}
+
 // Sphere as its bounding box.
 struct Reach {
     float min[3];
     float max[3];
+    Lanes lmin[3];
+    Lanes lmax[3];
 };
 
 [[gnu::always_inline]] inline bool Touch(const float* mn, const float* mx, const Reach& q) {
     return (mn[0] <= q.max[0]) & (mx[0] >= q.min[0]) & (mn[2] <= q.max[2]) & (mx[2] >= q.min[2]) &
            (mn[1] <= q.max[1]) & (mx[1] >= q.min[1]);
+}
+
+[[gnu::always_inline]] inline uint32_t TouchLanes(const Lanes* mn, const Lanes* mx,
+                                                  const Reach& q) {
+    return Bits((mn[0] <= q.lmax[0]) & (mx[0] >= q.lmin[0]) & (mn[2] <= q.lmax[2]) &
+                (mx[2] >= q.lmin[2]) & (mn[1] <= q.lmax[1]) & (mx[1] >= q.lmin[1]));
 }
 
 void Grow(float* mn, float* mx, const float* bmn, const float* bmx) {
@@ -71,6 +137,7 @@ QueryIndex::QueryIndex() {
     boxes_.reserve(64);
     shapes_.reserve(64);
     owners_.reserve(64);
+    users_.reserve(64);
     roots_.reserve(32);
 }
 
@@ -92,9 +159,11 @@ void QueryIndex::Put(ColliderBackend& c) {
             boxes_.emplace_back();
             shapes_.emplace_back();
             owners_.push_back(nullptr);
+            users_.push_back(nullptr);
         }
         c.querySlot = slot;
         owners_[size_t(slot)] = &c;
+        users_[size_t(slot)] = c.owner;
         boxes_[size_t(slot)].flags = kAlive;
         MakeLoose(slot);
         ++live_;
@@ -110,6 +179,15 @@ void QueryIndex::Put(ColliderBackend& c) {
     }
     box.flags = (box.flags & ~uint32_t(kTrigger)) | (c.isTrigger ? uint32_t(kTrigger) : 0u);
     shapes_[size_t(slot)] = c.shape;
+    const WorldShape& s = c.shape;
+    box.round = s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule;
+    const btVector3 a = s.kind == ShapeKind::Capsule ? s.capA : s.pose.getOrigin();
+    const btVector3 b = s.kind == ShapeKind::Capsule ? s.capB : s.pose.getOrigin();
+    for (int i = 0; i < 3; ++i) {
+        box.a[i] = a[i];
+        box.b[i] = b[i];
+    }
+    box.radius = s.radius;
     if (!fresh) moved_ = true;
 }
 
@@ -119,6 +197,7 @@ void QueryIndex::Remove(ColliderBackend& c) {
     c.querySlot = -1;
     boxes_[size_t(slot)].flags = 0;
     owners_[size_t(slot)] = nullptr;
+    users_[size_t(slot)] = nullptr;
     pendingFree_.push_back(slot);
     ++deadSinceBuild_;
     --live_;
@@ -163,14 +242,14 @@ void QueryIndex::Build() {
         return la != lb ? la < lb : a < b;
     });
     nodes_.clear();
-    nodes_.reserve(order_.size() / 2 + 32);
+    nodes_.reserve(order_.size() / 8 + 32);
     roots_.clear();
     for (size_t begin = 0; begin < order_.size();) {
         const int32_t bit = boxes_[size_t(order_[begin])].layerBit;
         size_t end = begin;
         while (end < order_.size() && boxes_[size_t(order_[end])].layerBit == bit)
             ++end;
-        roots_.push_back({bit, BuildRange(int32_t(begin), int32_t(end), 0)});
+        roots_.push_back({bit, BuildNode(int32_t(begin), int32_t(end), 0)});
         begin = end;
     }
     built_ = order_.size();
@@ -181,28 +260,66 @@ void QueryIndex::Build() {
     stale_ = false;
 }
 
-int32_t QueryIndex::BuildRange(int32_t begin, int32_t end, int depth) {
+int32_t QueryIndex::BuildNode(int32_t begin, int32_t end, int depth) {
     const auto index = int32_t(nodes_.size());
     nodes_.emplace_back();
-    Node node{{kEmpty, kEmpty, kEmpty}, begin, {-kEmpty, -kEmpty, -kEmpty}, end - begin};
-    btVector3 cmin(kEmpty, kEmpty, kEmpty), cmax(-kEmpty, -kEmpty, -kEmpty);
-    for (int32_t k = begin; k < end; ++k) {
-        const auto s = size_t(order_[size_t(k)]);
-        Grow(node.min, node.max, boxes_[s].min, boxes_[s].max);
-        cmin.setMin(centers_[s]);
-        cmax.setMax(centers_[s]);
-    }
-    // Median splits keep the tree balanced, so its depth stays within the walk's stack.
-    if (end - begin > kLeafSize && depth < kMaxDepth - 2) {
+    // Up to four ranges, made by splitting the largest at the median of its centres along
+    // their widest axis; median splits keep the tree balanced.
+    int32_t from[4] = {begin}, to[4] = {end};
+    int ranges = 1;
+    while (ranges < 4) {
+        int widest = -1;
+        for (int k = 0; k < ranges; ++k) {
+            if (to[k] - from[k] > kLeafSize &&
+                (widest < 0 || to[k] - from[k] > to[widest] - from[widest]))
+                widest = k;
+        }
+        if (widest < 0) break;
+        btVector3 cmin(kEmpty, kEmpty, kEmpty), cmax(-kEmpty, -kEmpty, -kEmpty);
+        for (int32_t k = from[widest]; k < to[widest]; ++k) {
+            cmin.setMin(centers_[size_t(order_[size_t(k)])]);
+            cmax.setMax(centers_[size_t(order_[size_t(k)])]);
+        }
         const int axis = (cmax - cmin).maxAxis();
-        const int32_t mid = begin + (end - begin) / 2;
-        std::nth_element(order_.begin() + begin, order_.begin() + mid, order_.begin() + end,
-                         [&](int32_t a, int32_t b) {
+        const int32_t mid = from[widest] + (to[widest] - from[widest]) / 2;
+        std::nth_element(order_.begin() + from[widest], order_.begin() + mid,
+                         order_.begin() + to[widest], [&](int32_t a, int32_t b) {
                              return centers_[size_t(a)][axis] < centers_[size_t(b)][axis];
                          });
-        BuildRange(begin, mid, depth + 1);
-        node.first = BuildRange(mid, end, depth + 1);
-        node.count = 0;
+        // Keep the ranges in order: the new one follows the one split.
+        for (int k = ranges; k > widest + 1; --k) {
+            from[k] = from[k - 1];
+            to[k] = to[k - 1];
+        }
+        from[widest + 1] = mid;
+        to[widest + 1] = to[widest];
+        to[widest] = mid;
+        ++ranges;
+    }
+    Node node;
+    float mn[4][3], mx[4][3];
+    for (int k = 0; k < 4; ++k) {
+        for (int a = 0; a < 3; ++a) {
+            mn[k][a] = kEmpty;
+            mx[k][a] = -kEmpty;
+        }
+        node.child[k] = -1;
+        node.count[k] = 0;
+        if (k >= ranges) continue;
+        for (int32_t e = from[k]; e < to[k]; ++e) {
+            const Box& b = boxes_[size_t(order_[size_t(e)])];
+            Grow(mn[k], mx[k], b.min, b.max);
+        }
+        if (to[k] - from[k] > kLeafSize && depth < kMaxDepth - 1) {
+            node.child[k] = BuildNode(from[k], to[k], depth + 1);
+        } else {
+            node.child[k] = ~from[k];
+            node.count[k] = to[k] - from[k];
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        node.min[a] = Lanes{mn[0][a], mn[1][a], mn[2][a], mn[3][a]};
+        node.max[a] = Lanes{mx[0][a], mx[1][a], mx[2][a], mx[3][a]};
     }
     nodes_[size_t(index)] = node;
     return index;
@@ -212,18 +329,27 @@ void QueryIndex::Refit() {
     // Children follow their parent in the array, so one backward pass suffices.
     for (size_t i = nodes_.size(); i-- > 0;) {
         Node& n = nodes_[i];
-        for (int a = 0; a < 3; ++a) {
-            n.min[a] = kEmpty;
-            n.max[a] = -kEmpty;
-        }
-        if (n.count > 0) {
-            for (int32_t k = n.first; k < n.first + n.count; ++k) {
-                const Box& b = boxes_[size_t(order_[size_t(k)])];
-                if ((b.flags & (kAlive | kLoose)) == kAlive) Grow(n.min, n.max, b.min, b.max);
+        for (int k = 0; k < 4; ++k) {
+            if (n.child[k] < 0 && n.count[k] == 0) continue;
+            float mn[3] = {kEmpty, kEmpty, kEmpty}, mx[3] = {-kEmpty, -kEmpty, -kEmpty};
+            if (n.child[k] < 0) {
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e) {
+                    const Box& b = boxes_[size_t(order_[size_t(e)])];
+                    if ((b.flags & (kAlive | kLoose)) == kAlive) Grow(mn, mx, b.min, b.max);
+                }
+            } else {
+                const Node& c = nodes_[size_t(n.child[k])];
+                for (int l = 0; l < 4; ++l) {
+                    for (int a = 0; a < 3; ++a) {
+                        mn[a] = std::min(mn[a], c.min[a][l]);
+                        mx[a] = std::max(mx[a], c.max[a][l]);
+                    }
+                }
             }
-        } else {
-            Grow(n.min, n.max, nodes_[i + 1].min, nodes_[i + 1].max);
-            Grow(n.min, n.max, nodes_[size_t(n.first)].min, nodes_[size_t(n.first)].max);
+            for (int a = 0; a < 3; ++a) {
+                n.min[a][k] = mn[a];
+                n.max[a][k] = mx[a];
+            }
         }
     }
     moved_ = false;
@@ -239,6 +365,8 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
         seg.o[i] = origin[i];
         seg.flat[i] = dir[i] == 0;
         seg.inv[i] = seg.flat[i] ? 0.0f : 1.0f / dir[i];
+        seg.lo[i] = Splat(seg.o[i]);
+        seg.linv[i] = Splat(seg.inv[i]);
     }
     btScalar best = maxT;
     const uint32_t skip = hitTriggers ? 0u : uint32_t(kTrigger);
@@ -261,99 +389,120 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
     };
     for (const int32_t s : loose_)
         visit(s, kAlive | kLoose);
-    int32_t stack[kMaxDepth];
-    float entry[kMaxDepth];
+    // Stack entries: a node (>= 0) or a leaf lane (~(node * 4 + lane)), with its entry
+    // distance. Lanes go on nearest last, so the walk goes front to back, and a popped
+    // entry is skipped when a hit found meanwhile lies before it.
+    int32_t stack[kStackSize];
+    float entry[kStackSize];
     for (const Root& root : roots_) {
         if (!(root.layerBit & mask)) continue;
-        float enter;
-        const Node& top = nodes_[size_t(root.node)];
-        if (!RayBox(top.min, top.max, seg, best, enter)) continue;
-        // Children are tested before they are pushed, the nearer one last so it is walked
-        // first; a popped node is skipped when a hit found meanwhile lies before it.
         int sp = 0;
         stack[sp] = root.node;
-        entry[sp++] = enter;
+        entry[sp++] = 0;
         while (sp > 0) {
             --sp;
             if (entry[sp] > best) continue;
-            const int32_t i = stack[sp];
-            const Node& n = nodes_[size_t(i)];
-            if (n.count > 0) {
-                for (int32_t k = n.first; k < n.first + n.count; ++k)
-                    visit(order_[size_t(k)], kAlive);
+            const int32_t top = stack[sp];
+            if (top < 0) {
+                const Node& n = nodes_[size_t(~top >> 2)];
+                const int k = ~top & 3;
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e)
+                    visit(order_[size_t(e)], kAlive);
                 continue;
             }
-            const Node& left = nodes_[size_t(i) + 1];
-            const Node& right = nodes_[size_t(n.first)];
-            float tl, tr;
-            const bool hl = RayBox(left.min, left.max, seg, best, tl);
-            const bool hr = RayBox(right.min, right.max, seg, best, tr);
-            const bool leftFirst = tl <= tr;
-            if (hr && (!hl || leftFirst)) {
-                stack[sp] = n.first;
-                entry[sp++] = tr;
+            const Node& n = nodes_[size_t(top)];
+            Lanes enter;
+            uint32_t hits = RayLanes(n.min, n.max, seg, best, enter);
+            // Sorted by entry distance, farthest first.
+            int lanes[4];
+            int count = 0;
+            while (hits) {
+                const int k = __builtin_ctz(hits);
+                hits &= hits - 1;
+                int at = count++;
+                while (at > 0 && enter[lanes[at - 1]] < enter[k]) {
+                    lanes[at] = lanes[at - 1];
+                    --at;
+                }
+                lanes[at] = k;
             }
-            if (hl) {
-                stack[sp] = i + 1;
-                entry[sp++] = tl;
-            }
-            if (hr && hl && !leftFirst) {
-                stack[sp] = n.first;
-                entry[sp++] = tr;
+            for (int j = 0; j < count; ++j) {
+                const int k = lanes[j];
+                stack[sp] = n.child[k] >= 0 ? n.child[k] : ~(top * 4 + k);
+                entry[sp++] = enter[k];
             }
         }
     }
     return out.collider != nullptr;
 }
 
-void QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask, bool hitTriggers,
-                        Sink sink, void* context) {
+bool QueryIndex::TouchesShape(int32_t slot, const btVector3& center, btScalar radius) const {
+    const Box& r = boxes_[size_t(slot)];
+    if (!r.round) return SphereTouchesShape(shapes_[size_t(slot)], center, radius);
+    // Distance from the centre to the segment a-b against the two radii together.
+    float ab[3], ap[3], len2 = 0, dot = 0;
+    for (int i = 0; i < 3; ++i) {
+        ab[i] = r.b[i] - r.a[i];
+        ap[i] = center[i] - r.a[i];
+        len2 += ab[i] * ab[i];
+        dot += ap[i] * ab[i];
+    }
+    const float t = len2 > 0 ? std::clamp(dot / len2, 0.0f, 1.0f) : 0.0f;
+    float d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float d = ap[i] - ab[i] * t;
+        d2 += d * d;
+    }
+    const float reach = radius + r.radius;
+    return d2 <= reach * reach;
+}
+
+size_t QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask, bool hitTriggers,
+                          Collider** out, size_t capacity) {
     Prepare();
     const uint32_t skip = hitTriggers ? 0u : uint32_t(kTrigger);
     Reach reach;
     for (int i = 0; i < 3; ++i) {
         reach.min[i] = center[i] - radius;
         reach.max[i] = center[i] + radius;
+        reach.lmin[i] = Splat(reach.min[i]);
+        reach.lmax[i] = Splat(reach.max[i]);
     }
-    bool more = true;
+    size_t count = 0;
+    if (capacity == 0) return 0;
     auto visit = [&](int32_t s, uint32_t want) {
         const Box& b = boxes_[size_t(s)];
         if ((b.flags & (kAlive | kLoose)) != want || (b.flags & skip) || !(b.layerBit & mask))
             return;
         if (!Touch(b.min, b.max, reach)) return;
-        if (SphereTouchesShape(shapes_[size_t(s)], center, radius))
-            more = sink(context, *owners_[size_t(s)]);
+        if (count < capacity && TouchesShape(s, center, radius)) out[count++] = users_[size_t(s)];
     };
-    for (const int32_t s : loose_) {
-        if (!more) return;
+    for (const int32_t s : loose_)
         visit(s, kAlive | kLoose);
-    }
-    int32_t stack[kMaxDepth];
+    if (count == capacity) return count;
+    int32_t stack[kStackSize];
     for (const Root& root : roots_) {
         if (!(root.layerBit & mask)) continue;
-        const Node& top = nodes_[size_t(root.node)];
-        if (!Touch(top.min, top.max, reach)) continue;
-        // Children are tested before they are pushed, without branching on the outcome, so
-        // every node popped is known to overlap.
         int sp = 0;
         stack[sp++] = root.node;
-        while (sp > 0 && more) {
-            const int32_t i = stack[--sp];
-            const Node& n = nodes_[size_t(i)];
-            if (n.count > 0) {
-                for (int32_t k = n.first; k < n.first + n.count && more; ++k)
-                    visit(order_[size_t(k)], kAlive);
-                continue;
+        while (sp > 0) {
+            const Node& n = nodes_[size_t(stack[--sp])];
+            uint32_t hits = TouchLanes(n.min, n.max, reach);
+            while (hits) {
+                const int k = __builtin_ctz(hits);
+                hits &= hits - 1;
+                if (n.child[k] >= 0) {
+                    __builtin_prefetch(&nodes_[size_t(n.child[k])]);
+                    stack[sp++] = n.child[k];
+                    continue;
+                }
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e)
+                    visit(order_[size_t(e)], kAlive);
+                if (count == capacity) return count;
             }
-            const Node& left = nodes_[size_t(i) + 1];
-            const Node& right = nodes_[size_t(n.first)];
-            stack[sp] = n.first;
-            sp += Touch(right.min, right.max, reach) ? 1 : 0;
-            stack[sp] = i + 1;
-            sp += Touch(left.min, left.max, reach) ? 1 : 0;
         }
-        if (!more) return;
     }
+    return count;
 }
 
 }  // namespace platform::physics
