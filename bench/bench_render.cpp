@@ -55,6 +55,8 @@ struct Scene {
         auto& camObj = world.Create("Main Camera");
         camObj.Tag("MainCamera");
         camera = &camObj.AddComponent<Camera>();
+        camera->skyHorizonColor = Color(0.85f, 0.88f, 1.0f);
+        camera->skyZenithColor = Color(0.55f, 0.6f, 0.95f);
         camObj.GetTransform().Position({0, 11, -13});
         camObj.GetTransform().LookAt({0, 0, 6});
         world.Add<DirectionalLight>("Sun").GetTransform().EulerAngles({50, 30, 0});
@@ -99,16 +101,20 @@ struct Scene {
     }
 };
 
-// One frame at 1080x1920 off screen. "cpu_submit_ms" is the engine's side of the frame:
-// building the draw lists and issuing the GL calls, minus the time spent inside glDraw*,
-// where llvmpipe shades vertices and bins triangles on the calling thread
+// One frame off screen at 1080x1920, or at the second argument's height (9:16): the whole
+// frame as a phone would draw it, with 4x multisampling, the sun's shadow map and a sky.
+// "cpu_submit_ms" is the engine's side of the frame: building the draw lists and issuing the GL
+// calls, minus the time spent inside glDraw*, where llvmpipe shades vertices and bins triangles on
+// the calling thread
 // ("driver_draw_ms"). glFinish afterwards waits for its rasterising; the real time per
 // iteration counts all of it.
 void BM_RenderFrame(benchmark::State& state) {
     const int crew = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const int width = height * 9 / 16;
     platform::testing::World world;
     std::string error;
-    auto host = HeadlessHost::Create(world.GetEngine(), 1080, 1920, error);
+    auto host = HeadlessHost::Create(world.GetEngine(), width, height, error);
     if (!host) {
         state.SkipWithError(("no off-screen OpenGL context: " + error).c_str());
         return;
@@ -139,6 +145,8 @@ void BM_RenderFrame(benchmark::State& state) {
 
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = last.drawCalls;
+    state.counters["shadow_caster_batches"] = last.shadowCasterBatches;
+    state.counters["msaa_samples"] = last.samples;
     state.counters["crowd_draw_calls"] = last.crowdDrawCalls;
     state.counters["cpu_submit_ms"] = cpu / n;
     state.counters["driver_draw_ms"] = draws / n;
@@ -150,10 +158,16 @@ void BM_RenderFrame(benchmark::State& state) {
     // Next to the program (build/bin), never in the folder it was started from.
     std::error_code ec;
     const auto dir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-    host->Renderer().SaveScreenshot(
-        (dir / ("bench_render_" + std::to_string(crew) + ".png")).string());
+    std::string name = "bench_render_";
+    name.append(std::to_string(crew)).append("_").append(std::to_string(height)).append(".png");
+    host->Renderer().SaveScreenshot((dir / name).string());
 }
-BENCHMARK(BM_RenderFrame)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->Args({30, 1920})
+    ->Args({1000, 1920})
+    ->Args({30, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Building one camera's draw list without a GPU: culling, grouping and sorting.
 void BM_BuildDrawList(benchmark::State& state) {

@@ -115,6 +115,8 @@ void Camera::Reflect(Reflector<Camera>& r) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("clearColor", &Camera::clearColor)
+        .Field("skyHorizonColor", &Camera::skyHorizonColor)
+        .Field("skyZenithColor", &Camera::skyZenithColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("depthTextureMode", &Camera::depthTextureMode)
         .Field("depth", &Camera::depth);

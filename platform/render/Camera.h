@@ -26,6 +26,11 @@ class Camera final : public Component {
     float farClipPlane = 1000.0f;
     /// Colour the screen is cleared to before this camera draws.
     Color clearColor{0.53f, 0.74f, 0.93f, 1.0f};
+    /// Sky gradient behind everything this camera draws, from the horizon colour up to the
+    /// zenith colour. Off while both are unset (alpha 0): the plain `clearColor` shows; an
+    /// unset end takes `clearColor`. Only with SOLID_COLOR clearing.
+    Color skyHorizonColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Color skyZenithColor{0.0f, 0.0f, 0.0f, 0.0f};
     /// What is cleared before this camera draws.
     ClearFlags clearFlags = ClearFlags::SOLID_COLOR;
     /// DEPTH: the scene depth is kept in a texture each frame for effects that sample it.

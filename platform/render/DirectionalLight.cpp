@@ -27,7 +27,8 @@ void DirectionalLight::Reflect(Reflector<DirectionalLight>& r) {
     r.Field("color", &DirectionalLight::color)
         .Field("intensity", &DirectionalLight::intensity)
         .Field("ambientColor", &DirectionalLight::ambientColor)
-        .Field("shadowStrength", &DirectionalLight::shadowStrength);
+        .Field("shadowStrength", &DirectionalLight::shadowStrength)
+        .Field("shadowDistance", &DirectionalLight::shadowDistance);
 }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ class DirectionalLight final : public Component {
     Color ambientColor = Color(0.45f, 0.5f, 0.6f, 1.0f);
     /// Darkness of blob shadows under characters, 0 (none) to 1 (black).
     float shadowStrength = 0.55f;
+    /// Meshes (not characters) cast real shadows up to this far from the camera (world
+    /// units); 0 turns the shadow map off.
+    float shadowDistance = 40.0f;
 
     /// Unit direction the light travels in (world space).
     Vector3 Direction() const;

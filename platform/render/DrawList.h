@@ -17,7 +17,10 @@ class Mesh;
 /// the end of the frame.
 class DrawList {
 public:
-    enum class Pass : int32_t { Opaque, Shadow, Decal, Transparent, Particles };
+    /// Texels along each side of the sun's shadow map.
+    static constexpr int kShadowMapSize = 1024;
+
+    enum class Pass : int32_t { ShadowCaster, Opaque, Shadow, Decal, Transparent, Particles };
 
     /// Per object of a mesh batch: pose and instance colour.
     struct Instance {
@@ -76,6 +79,11 @@ public:
     /// What the camera clears to, and what it clears (Camera::ClearFlags as a number).
     Color clearColor;
     int32_t clearFlags = 0;
+    /// Sky gradient from the horizon up to the zenith, drawn where nothing else is; when
+    /// `sky` is false the plain clear colour shows.
+    bool sky = false;
+    Color skyHorizon;
+    Color skyZenith;
     /// Clip plane distances.
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -90,6 +98,11 @@ public:
     Color ambientColor{0.45f, 0.5f, 0.6f, 1.0f};
     /// Darkness of blob shadows, 0..1.
     float shadowStrength = 0.55f;
+    /// The sun's shadow map: on when there is a light and something casts; world to the
+    /// map's clip space, and the size of one texel in world units.
+    bool shadowMap = false;
+    Matrix4x4 lightViewProjection;
+    float shadowTexelWorld = 0.0f;
 
     /// Per-instance data of the mesh passes (opaque, shadow, transparent).
     std::vector<Instance> instances;
@@ -97,7 +110,8 @@ public:
     std::vector<DecalInstance> decals;
     /// Per-instance data of the particle pass.
     std::vector<ParticleInstance> particles;
-    /// In draw order: opaque, shadows, decals, transparent (back to front), particles.
+    /// In draw order: shadow casters (into the sun's map), opaque, blob shadows, decals,
+    /// transparent (back to front), particles.
     std::vector<Batch> batches;
     /// Renderers left out because they lie outside the view.
     uint32_t culled = 0;

@@ -80,6 +80,14 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
         out.ambientColor = light->ambientColor;
         out.shadowStrength = Math::Clamp01(light->shadowStrength);
     }
+    out.sky = false;
+    out.shadowMap = false;
+    if (camera.clearFlags == Camera::ClearFlags::SOLID_COLOR &&
+        (camera.skyHorizonColor.a > 0.0f || camera.skyZenithColor.a > 0.0f)) {
+        out.sky = true;
+        out.skyHorizon = camera.skyHorizonColor.a > 0.0f ? camera.skyHorizonColor : out.clearColor;
+        out.skyZenith = camera.skyZenithColor.a > 0.0f ? camera.skyZenithColor : out.clearColor;
+    }
 
     // Gribb-Hartmann: the six clip planes are sums and differences of the matrix rows.
     const Matrix4x4& m = out.viewProjection;
@@ -90,6 +98,13 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
         }
     }
 
+    if (!scene.Lights().empty()) {
+        const DirectionalLight& light = *scene.Lights().front();
+        const float distance = light.shadowDistance;
+        if (std::isfinite(distance) && distance > 0.0f && light.intensity > 0.0f)
+            FitShadowMap(out.lightDirection, distance, out);
+    }
+
     AddRenderers(scene, out);
     AddShadows(out);
     AddDecals(scene, out);
@@ -97,6 +112,56 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
     EmitBatches(DrawList::Pass::Transparent, transparent_, out);
     AddParticles(scene, out);
     AddOverlay(out);
+}
+
+void DrawListBuilder::FitShadowMap(const Vector3& lightDirection, float distance, DrawList& out) {
+    const Vector3 dir = lightDirection.Normalized();
+    if (!Finite(dir) || dir.SqrMagnitude() < 0.5f) return;
+    // The slice of the view from the near plane to `distance`, as world corners: view depths
+    // map to clip depths through the projection's third row.
+    const Matrix4x4& p = out.projection;
+    const float nearD = Math::Max(out.nearClip, 1e-3f);
+    const float farD = Math::Clamp(distance, nearD + 0.1f, Math::Max(out.farClip, nearD + 0.1f));
+    Vector3 corners[8];
+    Vector3 centre = Vector3::Zero();
+    for (int i = 0; i < 8; ++i) {
+        const float d = i < 4 ? nearD : farD;
+        const float z = (p(2, 2) * d + p(2, 3)) / d;
+        const Vector4 c = out.inverseViewProjection *
+                          Vector4(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, z, 1.0f);
+        if (c.w == 0.0f) return;
+        corners[i] = Vector3(c.x, c.y, c.z) / c.w;
+        centre += corners[i];
+    }
+    centre = centre / 8.0f;
+    // A sphere around the slice keeps the map's size, hence its texels, the same however the
+    // camera turns; its centre snapped to whole texels keeps edges from crawling as it moves.
+    float radius = 0.0f;
+    for (const Vector3& c : corners)
+        radius = Math::Max(radius, (c - centre).Magnitude());
+    radius = std::ceil(radius);
+    if (!std::isfinite(radius) || radius <= 0.0f) return;
+    const float texel = radius * 2.0f / static_cast<float>(DrawList::kShadowMapSize);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    lightView_ = Matrix4x4::LookAt(Vector3::Zero(), dir, up);
+    Vector3 c = lightView_.MultiplyPoint3x4(centre);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to `distance` towards the sun still throw their shadow into the slice.
+    shadowMin_ = Vector3(c.x - radius, c.y - radius, c.z - radius - distance);
+    shadowMax_ = Vector3(c.x + radius, c.y + radius, c.z + radius);
+    out.lightViewProjection = Matrix4x4::Ortho(shadowMin_.x, shadowMax_.x, shadowMin_.y,
+                                               shadowMax_.y, shadowMin_.z, shadowMax_.z) *
+                              lightView_;
+    out.shadowTexelWorld = texel;
+    out.shadowMap = true;
+}
+
+bool DrawListBuilder::InShadowMap(const Vector3& centre, float radius) const {
+    const Vector3 c = lightView_.MultiplyPoint3x4(centre);
+    return c.x + radius >= shadowMin_.x && c.x - radius <= shadowMax_.x &&
+           c.y + radius >= shadowMin_.y && c.y - radius <= shadowMax_.y &&
+           c.z + radius >= shadowMin_.z && c.z - radius <= shadowMax_.z;
 }
 
 void DrawListBuilder::AddOverlay(DrawList& out) {
@@ -119,6 +184,7 @@ void DrawListBuilder::AddOverlay(DrawList& out) {
 void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
     candidates_.clear();
     opaque_.clear();
+    casters_.clear();
     transparent_.clear();
     shadows_.clear();
     const Vector3 camPos = out.cameraPosition;
@@ -145,29 +211,39 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
             const float sr = r->blobShadowRadius * ColumnLength(model, 0);
             if (Visible(foot, sr)) shadows_.push_back({foot, sr, crowd});
         }
-        if (!Visible(centre, radius)) {
-            ++out.culled;
-            continue;
-        }
+        const bool opaque = mat->EffectiveBlend() == BlendMode::Opaque;
+        // Characters keep their cheaper blob shadows; water never casts.
+        const bool casts = out.shadowMap && !crowd && opaque && InShadowMap(centre, radius) &&
+                           mat->Shader().name != "Water";
+        const bool visible = Visible(centre, radius);
+        if (!visible) ++out.culled;
+        if (!visible && !casts) continue;
         Item item;
         item.key0 = PointerKey(mesh);
-        item.key1 = mat->BatchKey();
         item.index = static_cast<uint32_t>(candidates_.size());
         candidates_.push_back({model, mat->InstanceColor(), mesh, mat, crowd});
-        if (mat->EffectiveBlend() == BlendMode::Opaque) {
+        // Depth only: one batch per mesh whatever the materials.
+        if (casts) casters_.push_back(item);
+        if (!visible) continue;
+        item.key1 = mat->BatchKey();
+        if (opaque) {
             opaque_.push_back(item);
         } else {
             item.depth = Vector3::Dot(centre - camPos, camFwd);
             transparent_.push_back(item);
         }
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    const auto byKeys = [](const Item& a, const Item& b) {
         return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
-    });
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byKeys);
+    std::sort(casters_.begin(), casters_.end(), byKeys);
     // Far first; equal depths keep their enabling order (std::stable_sort would allocate).
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
+    if (casters_.empty()) out.shadowMap = false;
+    EmitBatches(DrawList::Pass::ShadowCaster, casters_, out);
     EmitBatches(DrawList::Pass::Opaque, opaque_, out);
 }
 

@@ -60,6 +60,9 @@ private:
     // Runs of neighbours with equal keys become one batch each.
     void EmitBatches(DrawList::Pass pass, const std::vector<Item>& items, DrawList& out);
     bool Visible(const Vector3& centre, float radius) const;
+    // Fits the sun's shadow map around the near part of the view; off when it cannot.
+    void FitShadowMap(const Vector3& lightDirection, float distance, DrawList& out);
+    bool InShadowMap(const Vector3& centre, float radius) const;
 
     std::unique_ptr<Mesh> shadowMesh_;
     std::unique_ptr<Mesh> decalMesh_;
@@ -71,6 +74,11 @@ private:
     float planes_[6][4] = {};
     std::vector<Candidate> candidates_;
     std::vector<Item> opaque_;
+    std::vector<Item> casters_;
+    // World to light space, and the box there the shadow map covers.
+    Matrix4x4 lightView_;
+    Vector3 shadowMin_;
+    Vector3 shadowMax_;
     std::vector<Item> transparent_;
     std::vector<Item> decalItems_;
     std::vector<DrawList::DecalInstance> decalScratch_;

@@ -102,6 +102,7 @@ bool RenderSystem::RenderFrame() {
         f.ClearDirty();
     }
     device_->DrawUI(ui_);
+    device_->EndFrame();
     stats_ = device_->Stats();
     if (context_->HasDefaultFramebuffer()) device_->BlitToDefault(w, h);
     stats_.cpuMilliseconds =

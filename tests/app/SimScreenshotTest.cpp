@@ -71,8 +71,8 @@ Image Load(const std::string& path) {
     return img;
 }
 
-// The showcase scene (camera, light, floor, red box, capsule, water, UI panel with text) is
-// read from data and drawn off screen at the requested times.
+// The showcase scene (camera, light, floor, a moving red box, capsule, water, UI panel with
+// text) is read from data and drawn off screen at the requested times.
 TEST(SimScreenshot, WritesThePicturesAskedFor) {
     TempFolder dir;
     const std::string early = dir.File("early.png");
@@ -107,6 +107,8 @@ TEST(SimScreenshot, WritesThePicturesAskedFor) {
                 dark += img.At(x, y)[0] < 60;
         EXPECT_GT(dark, 150) << "the title is drawn";
     }
+    // The red box turns and bobs: the two pictures differ.
+    EXPECT_NE(Load(early).rgba, Load(late).rgba);
 }
 
 TEST(SimScreenshot, UnwritablePathFailsTheRun) {

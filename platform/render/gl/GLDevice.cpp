@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/DrawList.h"
@@ -151,6 +152,12 @@ bool GLDevice::FinishPrograms(std::string& error) {
         u.sprites = g.Uniform("uSprites");
         u.glyphs = g.Uniform("uGlyphs");
         u.frame = g.Uniform("uFrame");
+        u.shadowMap = g.Uniform("uShadowMap");
+        u.lightViewProj = g.Uniform("uLightViewProj");
+        u.shadowTexel = g.Uniform("uShadowTexel");
+        u.shadowOn = g.Uniform("uShadowOn");
+        u.horizon = g.Uniform("uHorizon");
+        u.zenith = g.Uniform("uZenith");
     }
     return true;
 }
@@ -167,7 +174,10 @@ void GLDevice::Release() {
         *b = 0;
     }
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
-    for (GLuint* t : {&spriteAtlas_, &glyphAtlas_}) {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+    shadowMapReady_ = false;
+    for (GLuint* t : {&spriteAtlas_, &glyphAtlas_, &shadowMap_}) {
         if (*t) glDeleteTextures(1, t);
         *t = 0;
     }
@@ -199,6 +209,7 @@ bool GLDevice::BeginFrame(int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    stats_.samples = static_cast<uint32_t>(target_.Samples());
     currentBlend_ = -1;
     currentProgram_ = 0;
     return true;
@@ -296,10 +307,20 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     const Uniforms& u = uniforms_[Index(p)];
     SetMatrix(u.viewProj, list.viewProjection);
     SetVec3(u.lightDir, list.lightDirection.Normalized());
-    if (u.lightColor >= 0)
-        glUniform3f(u.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-    if (u.ambient >= 0) {
-        glUniform3f(u.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+    // Where sun and ambient add up past 1 both are scaled down, so a face turned to the sun
+    // shows its albedo and every other face a distinct darker shade, never white.
+    const Color& sun = list.lightColor;
+    const Color& sky = list.ambientColor;
+    const float peak = std::max({sun.r + sky.r, sun.g + sky.g, sun.b + sky.b, 1.0f});
+    const float k = std::isfinite(peak) ? 1.0f / peak : 1.0f;
+    if (u.lightColor >= 0) glUniform3f(u.lightColor, sun.r * k, sun.g * k, sun.b * k);
+    if (u.ambient >= 0) glUniform3f(u.ambient, sky.r * k, sky.g * k, sky.b * k);
+    if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
+    if (u.shadowOn >= 0) glUniform1f(u.shadowOn, list.shadowMap && shadowMapReady_ ? 1.0f : 0.0f);
+    SetMatrix(u.lightViewProj, list.lightViewProjection);
+    if (u.shadowTexel >= 0) {
+        glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(DrawList::kShadowMapSize),
+                    list.shadowTexelWorld);
     }
     SetVec3(u.cameraPos, list.cameraPosition);
     SetVec3(u.camRight, list.cameraRight);
@@ -340,14 +361,116 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
             break;
         case Program::UI:
         case Program::Present:
+        case Program::ShadowCaster:
+        case Program::Sky:
         case Program::Count:
             break;
     }
 }
 
+bool GLDevice::CreateShadowMap() {
+    if (shadowFbo_) return true;
+    const GLsizei size = DrawList::kShadowMapSize;
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Compared in the sampler: linear filtering then blends four comparisons (soft edges).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+        return false;
+    }
+    return true;
+}
+
+bool GLDevice::DrawShadowCasters(const DrawList& list) {
+    shadowMapReady_ = false;
+    if (!list.shadowMap || list.batches.empty() ||
+        list.batches.front().pass != DrawList::Pass::ShadowCaster)
+        return false;
+    if (!CreateShadowMap()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, DrawList::kShadowMapSize, DrawList::kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Back faces into the map: lit faces then never compare against themselves, and the
+    // one-sided ground casts nothing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    ApplyBlend(static_cast<int>(BlendMode::Opaque));
+    const GLuint id = programs_[Index(Program::ShadowCaster)].Id();
+    glUseProgram(id);
+    currentProgram_ = id;
+    SetMatrix(uniforms_[Index(Program::ShadowCaster)].viewProj, list.lightViewProjection);
+    for (const DrawList::Batch& b : list.batches) {
+        if (b.pass != DrawList::Pass::ShadowCaster) break;
+        if (!b.mesh || b.count == 0) continue;
+        const GLMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
+        if (mesh.indexCount == 0) continue;
+        BindInstances(mesh.vao, Layout::Mesh, b.first);
+        DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
+        ++stats_.shadowCasterBatches;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    currentProgram_ = 0;
+    shadowMapReady_ = true;
+    return true;
+}
+
+void GLDevice::DrawSky(const DrawList& list) {
+    const GLuint id = programs_[Index(Program::Sky)].Id();
+    const Uniforms& u = uniforms_[Index(Program::Sky)];
+    glUseProgram(id);
+    currentProgram_ = id;
+    SetMatrix(u.invViewProj, list.inverseViewProjection);
+    SetVec3(u.cameraPos, list.cameraPosition);
+    SetColor(u.horizon, list.skyHorizon);
+    SetColor(u.zenith, list.skyZenith);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    ApplyBlend(static_cast<int>(BlendMode::Opaque));
+    glBindVertexArray(uiVao_);
+    const auto start = std::chrono::steady_clock::now();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats_.drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++stats_.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
 void GLDevice::DrawScene(const DrawList& list, float time) {
     if (!ready_) return;
     currentProgram_ = 0;
+    Upload(instanceBuffer_, list.instances);
+    Upload(decalBuffer_, list.decals);
+    Upload(particleBuffer_, list.particles);
+    DrawShadowCasters(list);
+    if (shadowMap_) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
     glViewport(0, 0, target_.Width(), target_.Height());
     glDepthMask(GL_TRUE);
@@ -357,10 +480,6 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     } else if (list.clearFlags == 1) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-
-    Upload(instanceBuffer_, list.instances);
-    Upload(decalBuffer_, list.decals);
-    Upload(particleBuffer_, list.particles);
 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
@@ -375,7 +494,14 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
         readable = false;
     };
+    bool skyDrawn = !list.sky;
     for (const DrawList::Batch& b : list.batches) {
+        if (b.pass == DrawList::Pass::ShadowCaster) continue;
+        // After the opaque world, before anything that blends over it or reads its depth.
+        if (!skyDrawn && b.pass != DrawList::Pass::Opaque && b.pass != DrawList::Pass::Shadow) {
+            DrawSky(list);
+            skyDrawn = true;
+        }
         if (!b.mesh || !b.material || b.count == 0) continue;
         const GLMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
         if (mesh.indexCount == 0) continue;
@@ -383,6 +509,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         Program program = ProgramFor(mat);
         Layout layout = Layout::Mesh;
         switch (b.pass) {
+            case DrawList::Pass::ShadowCaster:
             case DrawList::Pass::Opaque:
                 glDepthFunc(GL_LESS);
                 glDepthMask(GL_TRUE);
@@ -403,6 +530,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             case DrawList::Pass::Decal:
                 if (!depthReadable) {
                     // Colour only from here until the transparent pass: the depth is read.
+                    TimedDriverWork([this] { target_.ResolveDepth(); });
                     glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
                     depthReadable = true;
                 }
@@ -461,6 +589,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         if (b.crowd) ++stats_.crowdDrawCalls;
     }
     LeaveDepthRead(depthReadable);
+    if (!skyDrawn) DrawSky(list);
     stats_.culled += list.culled;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -535,6 +664,11 @@ void GLDevice::DrawUI(const UIDrawList& ui) {
     glDepthMask(GL_TRUE);
 }
 
+void GLDevice::EndFrame() {
+    if (!ready_ || !target_.Framebuffer()) return;
+    TimedDriverWork([this] { target_.ResolveColour(); });
+}
+
 void GLDevice::BlitToDefault(int width, int height) {
     if (!ready_ || !target_.Framebuffer()) return;
     // Drawn with a program of our own rather than glBlitFramebuffer: a software rasteriser
@@ -567,7 +701,7 @@ bool GLDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = target_.Width();
     height = target_.Height();
     rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.ResolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;

@@ -3,6 +3,7 @@
 #include "platform/render/gl/GLApi.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     /// Brings the UI's sprite (RGBA) and glyph (one byte per texel) textures up to date,
     /// copying only the changed rows once a texture exists.
     void SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs);
+    /// Finishes the frame: the multisampled picture is resolved for reading and presenting.
+    void EndFrame();
     /// Copies the frame to framebuffer 0 scaled to its size (for windows); one draw call.
     void BlitToDefault(int width, int height);
     /// Reads the frame target: RGBA rows bottom to top.
@@ -85,14 +88,30 @@ private:
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
         GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
+        GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1, shadowOn = -1;
+        GLint horizon = -1, zenith = -1;
     };
 
+    // Counted with the draw calls: a software rasteriser finishes the frame so far before it
+    // copies, where a GPU would queue the copy and return.
+    template <class F>
+    void TimedDriverWork(F&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        stats_.drawCallMilliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
     void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
     void DrawElements(GLsizei indexCount);
     void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
     void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
     void ApplyBlend(int mode);
     void SetMaterialUniforms(GLShaderSources::Program p, const Material& m, bool lit);
+    bool CreateShadowMap();
+    // Renders the casters into the sun's map; true when it holds them.
+    bool DrawShadowCasters(const DrawList& list);
+    void DrawSky(const DrawList& list);
 
     std::array<GLProgram, static_cast<size_t>(GLShaderSources::Program::Count)> programs_;
     std::array<Uniforms, static_cast<size_t>(GLShaderSources::Program::Count)> uniforms_;
@@ -107,6 +126,9 @@ private:
     GLuint uiIndices_ = 0;
     GLuint spriteAtlas_ = 0;
     GLuint glyphAtlas_ = 0;
+    GLuint shadowMap_ = 0;
+    GLuint shadowFbo_ = 0;
+    bool shadowMapReady_ = false;
     FrameStats stats_;
     int currentBlend_ = -1;
     GLuint currentProgram_ = 0;

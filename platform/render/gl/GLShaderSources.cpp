@@ -32,6 +32,10 @@ void main() {
 
 const char* kSurfaceFragment = R"(
 uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
+uniform float uShadowOn;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -43,20 +47,75 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+float SunVisibility(vec3 n, float ndl) {
+    if (uShadowOn < 0.5 || ndl <= 0.0) return 1.0;
+    // Pushed along the normal by about a texel so lit faces never shadow themselves.
+    vec4 p = uLightViewProj * vec4(vWorld + n * (uShadowTexel.y * (1.5 - ndl)), 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
+    float o = uShadowTexel.x * 0.5;
+    // Four filtered taps: a soft edge a couple of texels wide.
+    float v = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));
+    v += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));
+    v += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));
+    v += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));
+    return v * 0.25;
+}
 void main() {
     vec4 base = texture(uMainTex, vUv) * vColor;
     vec3 n = normalize(vNormal);
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
-    // Soft wrap lighting: shadowed sides fall off gently instead of going flat.
-    float diffuse = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
-    float sky = n.y * 0.5 + 0.5;
-    vec3 ambient = uAmbient * mix(0.75, 1.1, sky);
+    // Lambert: ambient plus the sun by the cosine. The light and ambient arrive scaled so
+    // that their sum never exceeds 1, keeping every face below the albedo's own colour.
+    float sun = max(ndl, 0.0) * SunVisibility(n, ndl);
+    vec3 ambient = uAmbient * mix(0.7, 1.0, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * 0.75) + uLightColor * spec;
+    float spec = pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl) * sun;
+    vec3 lit = base.rgb * (ambient + uLightColor * sun) + uLightColor * spec;
     fragColor = vec4(mix(base.rgb, lit, uLighting), base.a);
+}
+)";
+
+// Depth only, from the sun; the fragment stage writes nothing.
+const char* kShadowCasterVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowCasterFragment = R"(
+void main() {
+}
+)";
+
+// One triangle at the far plane: only where nothing was drawn passes the depth test.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec4 uHorizon;
+uniform vec4 uZenith;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+    // Steeper near the horizon, like a real sky; below it stays the horizon colour.
+    float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+    fragColor = vec4(mix(uHorizon.rgb, uZenith.rgb, t), 1.0);
 }
 )";
 
@@ -230,7 +289,7 @@ void main() {
 const char* Header(GLShaderSources::Dialect d) {
     return d == GLShaderSources::Dialect::Es300
                ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
-                 "sampler2D;\n"
+                 "sampler2D;\nprecision highp sampler2DShadow;\n"
                : "#version 330 core\n";
 }
 
@@ -248,6 +307,10 @@ std::string GLShaderSources::Vertex(Program p, Dialect d) {
             return s + kParticlesVertex;
         case Program::Present:
             return s + kPresentVertex;
+        case Program::ShadowCaster:
+            return s + kShadowCasterVertex;
+        case Program::Sky:
+            return s + kSkyVertex;
         case Program::UI:
         case Program::Count:
             break;
@@ -268,6 +331,10 @@ std::string GLShaderSources::Fragment(Program p, Dialect d) {
             return s + kParticlesFragment;
         case Program::Present:
             return s + kPresentFragment;
+        case Program::ShadowCaster:
+            return s + kShadowCasterFragment;
+        case Program::Sky:
+            return s + kSkyFragment;
         case Program::UI:
         case Program::Count:
             break;
@@ -287,6 +354,10 @@ const char* GLShaderSources::Name(Program p) {
             return "particles";
         case Program::Present:
             return "present";
+        case Program::ShadowCaster:
+            return "shadow caster";
+        case Program::Sky:
+            return "sky";
         case Program::UI:
         case Program::Count:
             break;

@@ -10,7 +10,17 @@ namespace platform {
 /// differ.
 class GLShaderSources {
 public:
-    enum class Program : int32_t { Surface, Water, Decal, Particles, UI, Present, Count };
+    enum class Program : int32_t {
+        Surface,
+        Water,
+        Decal,
+        Particles,
+        UI,
+        Present,
+        ShadowCaster,
+        Sky,
+        Count
+    };
     enum class Dialect : int32_t { Desktop330, Es300 };
 
     /// Complete vertex shader text of `program` for `dialect`.

@@ -76,7 +76,8 @@ std::vector<CheckCase> Cases() {
           "scenes/Check.json: /objects/1/layer: layer 40 is outside 0..31",
           "scenes/Check.json: /objects/0/components/0/fields/feildOfView: platform::Camera has no "
           "field 'feildOfView' (did you mean 'fieldOfView'? fields: enabled, fieldOfView, "
-          "nearClipPlane, farClipPlane, clearColor, clearFlags, depthTextureMode, depth)"}},
+          "nearClipPlane, farClipPlane, clearColor, skyHorizonColor, skyZenithColor, clearFlags, "
+          "depthTextureMode, depth)"}},
         {"AtMostTwentyErrorsAFile", Objects(manyBad), twenty},
         {"UnknownSprite",
          InCanvas(kRect +

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalProjector.h"
+#include "platform/render/DirectionalLight.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -218,6 +219,36 @@ TEST_F(DrawListFixture, LocalParticlesFollowTheirObjectAndUIDrawnOnesAreSkipped)
     Build();
     EXPECT_TRUE(list_.particles.empty());
     EXPECT_TRUE(Batches(Pass::Particles).empty());
+}
+
+// With a sun, the meshes within reach of the view cast into its shadow map, one batch per
+// mesh whatever their materials and also from behind the camera; characters (blob shadows)
+// and water never do, nor what lies far beyond the shadow distance.
+TEST_F(DrawListFixture, MeshesNearTheViewCastIntoTheSunsMap) {
+    auto& sun = world_.Add<DirectionalLight>("sun");
+    sun.GetTransform().EulerAngles({50, 20, 0});
+    Material red("Lit"), blue("Lit"), water("Water"), body("Lit");
+    blue.SetColor(Color::Blue());
+    Add(*box_, red, {0, 0, 0});
+    Add(*box_, blue, {1, 0, 0});
+    Add(*box_, red, {0, 0, -14});
+    Add(*box_, water, {2, 0, 0});
+    Add<SkinnedMeshRenderer>(*capsule_, body, {-1, 0, 0});
+    Add(*box_, red, {0, 0, 500});
+    Build();
+    ASSERT_TRUE(list_.shadowMap);
+    EXPECT_EQ(list_.batches.front().pass, Pass::ShadowCaster);
+    const auto casters = Batches(Pass::ShadowCaster);
+    ASSERT_EQ(casters.size(), 1u);
+    EXPECT_EQ(casters[0]->count, 3u);
+    EXPECT_FALSE(casters[0]->crowd);
+    // The one behind the camera casts but is not drawn.
+    EXPECT_EQ(list_.culled, 1u);
+
+    sun.shadowDistance = 0.0f;
+    Build();
+    EXPECT_FALSE(list_.shadowMap);
+    EXPECT_TRUE(Batches(Pass::ShadowCaster).empty());
 }
 
 }  // namespace

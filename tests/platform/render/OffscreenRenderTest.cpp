@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -253,6 +254,88 @@ TEST_P(OffscreenRender, ScreenshotIsAPngOfTheFrameSize) {
     EXPECT_EQ(h, kHeight);
     EXPECT_FALSE(host_->Renderer().SaveScreenshot("/nonexistent-dir/x.png"));
     EXPECT_TRUE(world_.Log().Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
+}
+
+// Lambert with the sun and ambient kept in range: a white box shows three distinct shades,
+// the face turned most to the sun brightest, and none of them burns out to white.
+TEST_P(OffscreenRender, BoxFacesReadAsThreeShadesBelowWhite) {
+    redMat_->SetColor(Color::White());
+    ASSERT_TRUE(Render());
+    const float top = Luma(AtWorld(kBoxPos + Vector3(0, 0.5f, 0)));
+    const float front = Luma(AtWorld(kBoxPos + Vector3(0, 0, -0.5f)));
+    const float side = Luma(AtWorld(kBoxPos + Vector3(0.5f, 0, 0)));
+    EXPECT_LT(top, 0.95f);
+    EXPECT_GT(top, front + 0.08f);
+    EXPECT_GT(front, side + 0.08f);
+    EXPECT_GT(side, 0.1f) << "ambient light reaches the faces away from the sun";
+}
+
+// The sun's shadow map: the red box darkens the floor on the far side from the sun, the open
+// floor stays even (no acne), and without a shadow distance the same spot is lit.
+TEST_P(OffscreenRender, MeshesCastTheSunsShadow) {
+    // Sun from ahead, so the shadow falls towards the camera where it can be seen.
+    DirectionalLight* sun = DirectionalLight::Main();
+    ASSERT_NE(sun, nullptr);
+    sun->GetTransform().EulerAngles({60, 200, 0});
+    floorMat_->SetFloat("_Glossiness", 0.0f);
+    const Vector3 inShadow = kBoxPos + Vector3(-0.1f, -0.5f, -0.75f);
+    const Vector3 open[] = {{-1.0f, 0, -1.5f}, {1.0f, 0, -0.5f}, {-2.5f, 0, -0.5f}};
+    ASSERT_TRUE(Render());
+    const float shaded = Luma(AtWorld(inShadow));
+    const float lit = Luma(AtWorld(open[0]));
+    EXPECT_LT(shaded, lit * 0.8f);
+    for (const Vector3& p : open)
+        EXPECT_NEAR(Luma(AtWorld(p)), lit, 0.02f) << "open floor at " << p.x << "," << p.z;
+    EXPECT_GE(host_->Renderer().LastFrameStats().shadowCasterBatches, 1u);
+
+    sun->shadowDistance = 0.0f;
+    ASSERT_TRUE(Render());
+    EXPECT_NEAR(Luma(AtWorld(inShadow)), lit, 0.02f);
+    EXPECT_EQ(host_->Renderer().LastFrameStats().shadowCasterBatches, 0u);
+}
+
+// With both sky colours set the background runs from the horizon colour up to the zenith
+// colour; the plain clear colour is what shows without them (see the first test).
+TEST_P(OffscreenRender, SkyGradientRunsFromHorizonToZenith) {
+    const Color horizon(0.9f, 0.8f, 0.6f, 1.0f), zenith(0.1f, 0.2f, 0.7f, 1.0f);
+    camera_->skyHorizonColor = horizon;
+    camera_->skyZenithColor = zenith;
+    // Looking level: the upper half of the screen is sky above the floor's far edge.
+    camera_->GetTransform().Position({0, 1, -7});
+    camera_->GetTransform().LookAt({0, 1, 3});
+    ASSERT_TRUE(Render());
+    const Pixel low = At(kWidth / 2, kHeight / 2 + 4);
+    const Pixel high = At(kWidth / 2, kHeight - 1);
+    EXPECT_NEAR(low.r, horizon.r, 0.08f);
+    EXPECT_NEAR(low.b, horizon.b, 0.08f);
+    EXPECT_LT(high.r, low.r - 0.3f);
+    EXPECT_GT(high.b, low.b + 0.05f);
+    EXPECT_GT(high.r, zenith.r) << "the zenith is straight up, beyond the top of the view";
+}
+
+// Edges are multisampled where the context offers it: an unlit white box on black has
+// in-between pixels along its slanted edges, which single sampling never produces.
+TEST_P(OffscreenRender, EdgesAreSmoothedByMultisampling) {
+    GLint offered = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &offered);
+    floor_->Enabled(false);
+    camera_->clearColor = Color::Black();
+    Material white("Unlit", "white");
+    white.SetColor(Color::White());
+    auto& box = Add<MeshRenderer>("Tilted", *box_, white, {0, 1, 3});
+    box.GetTransform().EulerAngles({0, 0, 30});
+    box.GetTransform().LocalScale({3, 3, 3});
+    ASSERT_TRUE(Render());
+    const uint32_t samples = host_->Renderer().LastFrameStats().samples;
+    EXPECT_EQ(samples, offered >= 2 ? static_cast<uint32_t>(std::min(int(offered), 4)) : 1u);
+    int between = 0;
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+        between += pixels_[i] > 20 && pixels_[i] < 235;
+    if (samples > 1) {
+        EXPECT_GT(between, 20);
+    } else {
+        EXPECT_EQ(between, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender,
