@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,17 @@ private:
     bool ok_ = false;
 };
 
+// A private server that has just named its display may not take clients yet on a loaded
+// machine; the host then refuses the invisible fallback driver, so try again for a while.
+std::unique_ptr<WindowHost> CreateHost(platform::testing::World& world,
+                                       const WindowHost::Options& options, std::string& error) {
+    for (int attempt = 0;; ++attempt) {
+        auto host = WindowHost::Create(world.GetEngine(), options, error);
+        if (host || attempt == 30) return host;
+        usleep(100000);
+    }
+}
+
 TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     PrivateDisplay display;
     if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
@@ -104,7 +116,7 @@ TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     options.hidden = false;
     options.vsync = false;
     std::string error;
-    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    auto host = CreateHost(world, options, error);
     ASSERT_NE(host, nullptr) << error;
     EXPECT_EQ(Screen::Width(), host->Context().DrawableWidth());
     EXPECT_GE(Screen::Width(), 540);
@@ -145,7 +157,7 @@ TEST(WindowHost, HonoursVSyncCountAndTargetFrameRate) {
     WindowHost::Options options;
     options.vsync = false;
     std::string error;
-    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    auto host = CreateHost(world, options, error);
     ASSERT_NE(host, nullptr) << error;
     double now = 10.0;
     std::vector<double> slept;
