@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/testing/World.h"
+#include "platform/ui/RectTransform.h"
 #include "support/AllocCounter.h"
 
 namespace bench_core {
@@ -100,6 +101,38 @@ void SequenceResume(benchmark::State& state) {
     state.counters["allocs_per_wait"] = double(counter.Count()) / resumes;
 }
 BENCHMARK(SequenceResume)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Rect transforms ask after their object's canvas as they turn on: linear in their number.
+void ManyComponentsOnOneObject(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        World world;
+        platform::SceneObject& o = world.Create("Many");
+        for (int i = 0; i < n; ++i)
+            o.AddComponent<platform::RectTransform>();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(ManyComponentsOnOneObject)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// A scene of many roots unloaded at once.
+void UnloadManyRoots(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        World world;
+        for (int i = 0; i < n; ++i)
+            world.Create("r");
+        state.ResumeTiming();
+        world.GetEngine().UnloadScene(world.GetEngine().ActiveScene());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(UnloadManyRoots)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -18,7 +18,13 @@ function(crew_test_folder dir)
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE crew_test_support ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # The window host tests each start a private X server; two starting at once can be told
+  # the same display, so they take turns.
+  set(lock "")
+  if(name STREQUAL "test_platform_host")
+    set(lock RESOURCE_LOCK private_display)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "CREW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "CREW_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${lock})
 endfunction()

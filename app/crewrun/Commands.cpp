@@ -9,6 +9,7 @@
 #include "app/crewrun/LevelsCommand.h"
 #include "app/crewrun/PlayCommand.h"
 #include "app/crewrun/SimCommand.h"
+#include "app/crewrun/TypesCommand.h"
 
 namespace crewrun {
 namespace {
@@ -17,8 +18,11 @@ constexpr Command kCommands[] = {
     {"sim", "run a scene headless at a fixed frame time, fed by a pointer script", &SimCommand},
     {"play", "play a scene in a window (mouse or touch as the pointer)", &PlayCommand},
     {"check", "load every scene, template and settings asset and report any error", &CheckCommand},
+    {"types", "list every type, field, enum value, method, shader and sprite data may name",
+     &TypesCommand},
     {"bot", "play levels headless through the pointer and report how each ended", &BotCommand},
-    {"levels", "write the level scenes from their compact description (tools/levels)", &LevelsCommand},
+    {"levels", "write the level scenes from their compact description (tools/levels)",
+     &LevelsCommand},
 };
 
 void PrintHelp(std::ostream& os) {

@@ -81,6 +81,15 @@ int main() {
     // The page lives until it is closed; nothing here is torn down before that.
     auto* page = new Page();
     page->engine = std::make_unique<Engine>();
+    // ?trace=1 hands the trace to the page; ?pilot=1 adds the autopilot the browser test
+    // turns into touches.
+    const bool traced = PageString("trace") == "1";
+    if (traced) {
+        Trace::SetSink([page](std::string_view line) {
+            crew_page_trace(line.data(), static_cast<int>(line.size()));
+            if (page->pilot) page->pilot->Record(line);
+        });
+    }
     Store::Open(kStorePath);
     page->engine->System<KeyValueStore>().AfterSave([] { WebHost::PersistStorage(); });
 
@@ -90,17 +99,9 @@ int main() {
         ReportFailure("This browser cannot show the game: " + error);
         return 0;
     }
-    // ?trace=1 hands the trace to the page; ?pilot=1 adds the autopilot the browser test
-    // turns into touches.
-    if (PageString("trace") == "1") {
-        if (PageString("pilot") == "1") {
-            page->pilot = WebPilot::Create(kAssetRoot, Screen::Width(), Screen::Height(), error);
-            if (!page->pilot) Console::Error("no autopilot: " + error);
-        }
-        Trace::SetSink([page](std::string_view line) {
-            crew_page_trace(line.data(), static_cast<int>(line.size()));
-            if (page->pilot) page->pilot->Record(line);
-        });
+    if (traced && PageString("pilot") == "1") {
+        page->pilot = WebPilot::Create(kAssetRoot, Screen::Width(), Screen::Height(), error);
+        if (!page->pilot) Console::Error("no autopilot: " + error);
     }
     std::string scene = PageString("scene");
     if (!scene.empty() && !IsSceneName(scene)) {

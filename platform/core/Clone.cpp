@@ -87,6 +87,7 @@ std::unique_ptr<SceneObject> Cloner::CloneTree(
         c->owner_ = copy.get();
         c->hookMask_ = sc.hookMask_;
         copy->components_.emplace_back(c);
+        copy->NoteAdded(*c);
         remap[RemapKey(sc.Id())] = c;
         pairs.emplace_back(c, &sc);
     }

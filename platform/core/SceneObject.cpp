@@ -86,9 +86,11 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
 std::unique_ptr<SceneObject> SceneObject::DetachSelf() {
     auto& siblings = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : children_;
     if (&siblings == &children_) return nullptr;
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [this](const auto& p) { return p.get() == this; });
-    PLATFORM_ASSERT(it != siblings.end(), "scene object missing from its parent");
+    // From the end: teardown takes objects from there, so it stays linear.
+    auto rit = std::find_if(siblings.rbegin(), siblings.rend(),
+                            [this](const auto& p) { return p.get() == this; });
+    PLATFORM_ASSERT(rit != siblings.rend(), "scene object missing from its parent");
+    auto it = std::next(rit).base();
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -165,6 +167,13 @@ SceneObject& SceneObject::Root() {
     return *o;
 }
 
+void SceneObject::NoteAdded(Component& c) {
+    // Components are added at the end, so only a lookup that found nothing can change.
+    for (Lookup& l : lookups_) {
+        if (!l.first) l.first = l.match(c);
+    }
+}
+
 Component* SceneObject::AddComponent(const TypeInfo& type) {
     if (type.category != TypeCategory::Component || !type.create) {
         Console::Error("SceneObject '" + Name() + "': cannot add '" + type.name +
@@ -180,6 +189,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     c->owner_ = this;
     c->hookMask_ = type.hookMask;
     components_.emplace_back(c);
+    NoteAdded(*c);
     if (activeInHierarchy_) {
         if (Engine* engine = Engine::TryCurrent()) engine->ComponentActivated(*c);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -86,6 +87,17 @@ private:
     friend class Transform;
     friend struct Cloner;
 
+    // What GetComponent<T> found, per T asked for: an object of many components would
+    // otherwise be searched again each time one of them asks after a sibling.
+    struct Lookup {
+        const std::type_info* type;
+        void* (*match)(Component&);  // the component as a T, or null
+        void* first;                 // the first match, or null
+    };
+    static constexpr size_t kMaxLookups = 8;
+    void NoteAdded(Component& c);
+    void ForgetLookups() { lookups_.clear(); }
+
     void RefreshActive();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachSelf();
@@ -101,15 +113,29 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 template <class T>
 T* SceneObject::GetComponent() const {
+    for (const Lookup& l : lookups_) {
+        if (*l.type == typeid(T)) return static_cast<T*>(l.first);
+    }
+    T* found = nullptr;
     for (const auto& c : components_) {
         if (c->destroying_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            found = t;
+            break;
+        }
     }
-    return nullptr;
+    if (lookups_.size() < kMaxLookups) {
+        lookups_.push_back(
+            {&typeid(T),
+             [](Component& c) -> void* { return static_cast<void*>(dynamic_cast<T*>(&c)); },
+             static_cast<void*>(found)});
+    }
+    return found;
 }
 
 template <class T>

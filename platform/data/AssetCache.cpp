@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "platform/data/AssetPath.h"
 #include "platform/data/AssetReader.h"
+#include "platform/data/DataLimits.h"
 #include "platform/data/LoadContext.h"
 #include "platform/data/ObjectTemplate.h"
 #include "platform/log/Console.h"
@@ -160,7 +162,17 @@ void AssetCache::DiscardStaged() {
 }
 
 AssetCache::Batch::Batch(AssetCache& cache) : cache_(cache) {
-    ++cache_.batchDepth_;
+    if (cache_.batchDepth_++ == 0) cache_.budget_ = {};
+}
+
+std::optional<std::string> AssetCache::ChargeFile(const std::string& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;  // the reader says what is wrong with it
+    budget_.bytes += size;
+    if (budget_.bytes <= data_limits::kMaxBytesPerLoad) return std::nullopt;
+    return "the files of this load are larger than the limit of " +
+           std::to_string(data_limits::kMaxBytesPerLoad / (1024u * 1024u)) + " MiB in all";
 }
 
 AssetCache::Batch::~Batch() {

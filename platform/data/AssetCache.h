@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +105,16 @@ public:
         bool done_ = false;
     };
 
+    /// Loader internals: what the load under way (the outermost batch) has read and made.
+    struct LoadBudget {
+        size_t objects = 0;
+        std::uintmax_t bytes = 0;
+    };
+    LoadBudget& Budget() { return budget_; }
+    /// Charges `file`'s size to the load under way; the error when the load's files together
+    /// pass data_limits::kMaxBytesPerLoad.
+    std::optional<std::string> ChargeFile(const std::string& file);
+
 private:
     friend class AssetReader;
 
@@ -120,6 +132,7 @@ private:
     std::vector<Entry> staged_;         // read by the batch under way
     std::vector<std::string> reading_;  // files being read, outermost first
     int batchDepth_ = 0;
+    LoadBudget budget_;
     bool failed_ = false;  // an inner batch ended without committing
     LayerResolver layerResolver_;
     static inline bool (*defaultLayerResolver_)(std::string_view, int32_t&) = nullptr;

@@ -84,6 +84,7 @@ Asset* AssetReader::Load(AssetCache& cache, const std::string& path) {
     cache.reading_.push_back(path);
     Reading reading{cache};
 
+    if (auto wrong = cache.ChargeFile(file)) throw DataFailure{DataError{display, "", *wrong}};
     DataResult<Json> doc = JsonFile::Read(file, display);
     if (!doc) throw DataFailure{doc.Error()};
     LoadContext ctx(cache, display);

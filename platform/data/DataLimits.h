@@ -15,6 +15,11 @@ inline constexpr int kMaxDepth = 128;
 inline constexpr size_t kMaxElements = 100000;
 /// Most scene objects one file may create, template copies included.
 inline constexpr size_t kMaxObjects = 100000;
+/// Most scene objects one load may create in all its files together: a scene and the
+/// templates it reads each stay within kMaxObjects, but their prototypes add up.
+inline constexpr size_t kMaxObjectsPerLoad = 300000;
+/// Most bytes one load may read in all its files together.
+inline constexpr std::uintmax_t kMaxBytesPerLoad = 64u * 1024u * 1024u;
 /// Longest chain of files loading each other (a scene needing a template needing an asset...).
 inline constexpr size_t kMaxFileNesting = 32;
 /// Most errors one file reports before its reading stops.

@@ -45,6 +45,13 @@ void LoadContext::CountObjects(size_t n, const std::string& jsonPath) {
         Stop(jsonPath, "the file makes more than the limit of " +
                            std::to_string(data_limits::kMaxObjects) + " scene objects");
     }
+    size_t& total = cache_.Budget().objects;
+    total += n;
+    if (total > data_limits::kMaxObjectsPerLoad) {
+        Stop(jsonPath, "this load makes more than the limit of " +
+                           std::to_string(data_limits::kMaxObjectsPerLoad) +
+                           " scene objects in all its files");
+    }
 }
 
 void LoadContext::Stop(const std::string& jsonPath, std::string what) const {

@@ -38,6 +38,7 @@ DataResult<DetachedScene> SceneLoader::Read(AssetCache& cache, AssetCache::Batch
     if (!Locate(cache, nameOrPath, file, display, error)) {
         return DataError{std::string(nameOrPath), "", error};
     }
+    if (auto wrong = cache.ChargeFile(file)) return DataError{display, "", *wrong};
     DataResult<Json> doc = JsonFile::Read(file, display);
     if (!doc) return doc.Error();
     try {

@@ -356,6 +356,11 @@ std::string SceneWriter::AssetText(const Asset& asset) {
     return Dump(doc);
 }
 
+std::string SceneWriter::FieldsText(const Object& object) {
+    const std::vector<const SceneObject*> none;
+    return Dump(Writer(none).Fields(object, "/fields"));
+}
+
 bool SceneWriter::WriteFile(const std::string& file, const std::string& text) {
     const std::string temp = file + ".tmp";
     {

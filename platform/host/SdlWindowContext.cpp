@@ -34,6 +34,17 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
         error += name.empty() ? "none" : std::string(name);
         error += "' video driver, so a window would show nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The real driver's own reason, which the fallback swallowed.
+        const char* real = display ? "x11" : "wayland";
+        if (SDL_VideoInit(real) != 0) {
+            error += " (";
+            error += real;
+            error += ": ";
+            error += SDL_GetError();
+            error += ")";
+        } else {
+            SDL_VideoQuit();
+        }
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -15,15 +15,24 @@ void InputSystem::Push(const PointerEvent& event) {
 void InputSystem::BeginFrame() {
     pressed = false;
     released = false;
+    pressCount = 0;
+    releaseCount = 0;
+    // The queue is bounded by what sources push in one frame, far below INT32_MAX.
     for (const PointerEvent& e : queue_) {
         position = e.position;
         switch (e.action) {
             case PointerAction::Down:
-                if (!held) pressed = true;
+                if (!held) {
+                    pressed = true;
+                    ++pressCount;
+                }
                 held = true;
                 break;
             case PointerAction::Up:
-                if (held) released = true;
+                if (held) {
+                    released = true;
+                    ++releaseCount;
+                }
                 held = false;
                 break;
             case PointerAction::Move:

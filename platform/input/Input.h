@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -28,6 +29,10 @@ public:
     bool held = false;
     bool pressed = false;
     bool released = false;
+    /// How many times it went down and up in this frame's events: taps quicker than a
+    /// frame each count.
+    int32_t pressCount = 0;
+    int32_t releaseCount = 0;
     Vector2 position;
 
 private:
@@ -43,6 +48,9 @@ public:
     static bool PointerPressed() { return State().pressed; }
     /// Whether it went up during the events taken in this frame.
     static bool PointerReleased() { return State().released; }
+    /// How many times it went down (up) during the events taken in this frame.
+    static int32_t PointerPressCount() { return State().pressCount; }
+    static int32_t PointerReleaseCount() { return State().releaseCount; }
     /// Last known position in screen pixels (origin bottom-left, y up).
     static Vector2 PointerPosition();
     static int ScreenWidth();

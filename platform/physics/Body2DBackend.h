@@ -23,6 +23,7 @@ struct Body2DBackend {
     std::vector<Collider2DBackend*> attached;
     bool valid = false;
     bool reported = false;
+    bool speedReported = false;  // a speed past Box2D's limit was reported
 
     // Values as of the last sync or write-back.
     uint32_t version = 0;

@@ -34,6 +34,8 @@ struct BodyBackend {
     /// Pose is usable (finite, inside the limits).
     bool valid = true;
     bool reported = false;
+    bool restoreReported = false;  // a broken-down step was reported
+    bool speedReported = false;    // speeds past the limits were reported
 
     // Values as of the last sync or write-back.
     uint32_t version = 0;

@@ -13,6 +13,7 @@ namespace platform::physics {
 struct BulletParts {
     BulletParts() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        filter.Watch(broadphase.getOverlappingPairCache());
         dispatcher.layers = &filter.layers;
         // Static colliders moved by code get their bounds refreshed by us.
         world.setForceUpdateAllAabbs(false);

@@ -5,6 +5,7 @@
 #include "platform/physics/BodyBackend.h"
 #include "platform/physics/ColliderBackend.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsLimits.h"
 
 namespace platform::physics {
 namespace {
@@ -17,6 +18,9 @@ const ProxyOwner* OwnerOf(const btCollisionObject* o) {
 
 bool PairWanted(const ProxyOwner& a, const ProxyOwner& b) {
     if (a.body && a.body == b.body) return false;
+    // A body with no solid collider of its own has nothing to touch with.
+    if (!a.collider && a.body && a.body->children.empty()) return false;
+    if (!b.collider && b.body && b.body->children.empty()) return false;
     const bool triggerA = a.collider && a.collider->isTrigger;
     const bool triggerB = b.collider && b.collider->isTrigger;
     if (triggerA || triggerB) {
@@ -61,7 +65,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
         return false;
     const ProxyOwner* a = OwnerOf(o0);
     const ProxyOwner* b = OwnerOf(o1);
-    return a && b && PairWanted(*a, *b);
+    if (!a || !b || !PairWanted(*a, *b)) return false;
+    // Asked for known pairs too; at the cap only those are kept.
+    if (pairs_ && pairs_->getNumOverlappingPairs() >= kMaxPairs &&
+        !pairs_->findPair(proxy0, proxy1)) {
+        capped_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool PairDispatcher::needsCollision(const btCollisionObject* body0,

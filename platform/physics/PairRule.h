@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/physics/ProxyOwner.h"
 
@@ -42,12 +43,21 @@ private:
     std::array<uint32_t, 32> rows_{};
 };
 
-/// Broadphase side of PairWanted, after the layer matrix.
+/// Broadphase side of PairWanted, after the layer matrix, and the cap on the pairs a world
+/// keeps (kMaxPairs).
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override;
     LayerMatrix layers;
+    /// The pair cache the cap counts.
+    void Watch(btOverlappingPairCache* pairs) { pairs_ = pairs; }
+    /// True once a new pair was refused for the cap; cleared by the caller.
+    bool TakeCapped() { return std::exchange(capped_, false); }
+
+private:
+    btOverlappingPairCache* pairs_ = nullptr;
+    mutable bool capped_ = false;
 };
 
 /// Narrowphase side: applies PairWanted every step (so pairs of a body turned kinematic go

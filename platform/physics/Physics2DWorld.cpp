@@ -44,12 +44,33 @@ private:
     Physics2DWorld& world_;
 };
 
+/// Box2D asks this before it makes a contact: the usual category rules, and a cap on the
+/// contacts a world keeps, so a heap of bodies at one point does not cost N squared.
+class ContactCap2D final : public b2ContactFilter {
+public:
+    explicit ContactCap2D(const b2World& world) : world_(world) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        if (world_.GetContactCount() < kMaxPairs) return true;
+        capped = true;
+        return false;
+    }
+    bool capped = false;
+
+private:
+    const b2World& world_;
+};
+
 }  // namespace physics
 
 namespace {
 
 // Smallest half-extent or radius Box2D handles well (its linear slop).
 constexpr float kMinExtent2D = 0.005f;
+// Box2D adds a shape's turning inertia about the body's origin and takes the offset's part
+// out again, in floats: once the offset squared outweighs the shape's own part by about 2^24
+// nothing is left and Box2D aborts. Shapes stay a safe margin inside that.
+constexpr float kMaxOffsetRatio = float(1 << 23);
 
 bool Finite(float v) {
     return std::isfinite(v);
@@ -83,9 +104,11 @@ b2Vec2 Rotate(const b2Vec2& v, float angle) {
 
 Physics2DWorld::Physics2DWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      listener_(std::make_unique<physics::TriggerListener2D>(*this)) {
+      listener_(std::make_unique<physics::TriggerListener2D>(*this)),
+      cap_(std::make_unique<physics::ContactCap2D>(*world_)) {
     world_->SetGravity(b2Vec2(gravity_.x, gravity_.y));
     world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(cap_.get());
     entries_.reserve(32);
     receivers_.reserve(16);
 }
@@ -100,6 +123,10 @@ Physics2DWorld::~Physics2DWorld() {
 void Physics2DWorld::Shutdown() {
     shuttingDown_ = true;
     entries_.clear();
+}
+
+int32_t Physics2DWorld::ContactCount() const {
+    return world_->GetContactCount();
 }
 
 void Physics2DWorld::Gravity(const Vector2& value) {
@@ -247,7 +274,6 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
         Report(c.reported, NameOf(collider), why);
         return;
     }
-    c.reported = false;
 
     // Placement in the Box2D body's frame: a body's collider sits relative to the body,
     // a static one on its own static body at the shape's centre.
@@ -259,7 +285,22 @@ void Physics2DWorld::SyncCollider(Collider2DBackend& c, bool force) {
         const float ba = PlanarAngle(bt);
         center = Rotate(b2Vec2((p.x - bp.x) * metersPerUnit_, (p.y - bp.y) * metersPerUnit_), -ba);
         localAngle = angle - ba;
+        // The shape's own inertia per kilogram about its centre.
+        const float own = params.kind == Shape2DKind::Circle
+                              ? 0.5f * radius * radius
+                              : (half.x * half.x + half.y * half.y) / 3.0f;
+        const float far = b2Dot(center, center);
+        if (!(far <= kMaxOffsetRatio * own)) {
+            Unplace(c);
+            UpdateMass(*c.body);
+            Report(c.reported, NameOf(collider),
+                   "it sits " + ToText(std::sqrt(far) * unitsPerMeter_) +
+                       " from its body's centre, too far for its size (at most " +
+                       ToText(std::sqrt(kMaxOffsetRatio * own) * unitsPerMeter_) + ")");
+            return;
+        }
     }
+    c.reported = false;
     const bool sameShape =
         c.fixture && !triggerChanged && radius == c.radius && half.x == c.half.x &&
         half.y == c.half.y && std::fabs(center.x - c.center.x) < 1e-6f &&
@@ -320,8 +361,7 @@ void Physics2DWorld::AddBody(PhysicsBody2D& body) {
     if (Finite(body.gravityScale)) b->gravityScale = body.gravityScale;
     if (Finite(body.linearDrag) && body.linearDrag >= 0) b->linearDrag = body.linearDrag;
     if (Finite(body.angularDrag) && body.angularDrag >= 0) b->angularDrag = body.angularDrag;
-    if (Finite(body.velocity)) b->velocity = body.velocity;
-    if (Finite(body.angularVelocity)) b->angularVelocity = body.angularVelocity;
+    // Velocities reach Box2D through the first sync, which holds them to its limits.
     b->isKinematic = body.isKinematic;
     b2BodyDef def;
     def.type = b->isKinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -446,11 +486,37 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
         }
     }
     if (body.velocity.x != b.velocity.x || body.velocity.y != b.velocity.y) {
+        // Box2D moves a body at most b2_maxTranslation per step and would cut the speed
+        // silently (to 0 when its square overflows): cut here, and say so once.
+        const float limit = b2_maxTranslation / step_ * unitsPerMeter_;
+        const float largest = std::max(std::fabs(body.velocity.x), std::fabs(body.velocity.y));
+        const float length = largest > 0 ? largest * (body.velocity / largest).Magnitude() : 0.0f;
+        if (length > limit) {
+            const Vector2 asked = body.velocity;
+            body.velocity = body.velocity / largest * (largest / length * limit);
+            if (!b.speedReported) {
+                b.speedReported = true;
+                Console::Warning(NameOf(body) + ": velocity " + ToText(asked) +
+                                 " is faster than the 2D limit of " + ToText(limit) +
+                                 " per second at this step; slowed to it");
+            }
+        }
         b.velocity = body.velocity;
         r.SetLinearVelocity(
             b2Vec2(body.velocity.x * metersPerUnit_, body.velocity.y * metersPerUnit_));
     }
     if (body.angularVelocity != b.angularVelocity) {
+        const float limit = b2_maxRotation / step_;
+        if (std::fabs(body.angularVelocity) > limit) {
+            const float asked = body.angularVelocity;
+            body.angularVelocity = std::copysign(limit, asked);
+            if (!b.speedReported) {
+                b.speedReported = true;
+                Console::Warning(NameOf(body) + ": angularVelocity " + ToText(asked) +
+                                 " is faster than the 2D limit of " + ToText(limit) +
+                                 " radians per second at this step; slowed to it");
+            }
+        }
         b.angularVelocity = body.angularVelocity;
         r.SetAngularVelocity(body.angularVelocity);
     }
@@ -501,6 +567,7 @@ void Physics2DWorld::WriteBack() {
 
 void Physics2DWorld::PhysicsStep(float stepSeconds) {
     if (shuttingDown_) return;
+    if (stepSeconds > 0 && std::isfinite(stepSeconds)) step_ = stepSeconds;
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i], false);
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -514,6 +581,13 @@ void Physics2DWorld::PhysicsStep(float stepSeconds) {
     }
     entries_.clear();
     world_->Step(stepSeconds, 8, 3);
+    if (cap_->capped && !contactsCapReported_) {
+        contactsCapReported_ = true;
+        Console::Warning("Physics2D: more than " + std::to_string(physics::kMaxPairs) +
+                         " pairs of shapes touch at once; further pairs are left out until "
+                         "some part");
+    }
+    cap_->capped = false;
     WriteBack();
     Dispatch();
 }

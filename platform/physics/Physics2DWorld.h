@@ -23,6 +23,7 @@ namespace physics {
 struct Body2DBackend;
 struct Collider2DBackend;
 class TriggerListener2D;
+class ContactCap2D;
 }  // namespace physics
 
 /// The 2D physics of one engine: a Box2D world holding every 2D collider and body that is
@@ -57,6 +58,8 @@ public:
     /// Number of 2D colliders and bodies that are on.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
+    /// Contacts Box2D keeps between shapes whose bounds touch (at most kMaxPairs).
+    int32_t ContactCount() const;
 
 private:
     friend class Collider2D;
@@ -81,6 +84,7 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<physics::TriggerListener2D> listener_;
+    std::unique_ptr<physics::ContactCap2D> cap_;
     std::vector<physics::Collider2DBackend*> colliders_;
     std::vector<physics::Body2DBackend*> bodies_;
     std::vector<std::pair<ObjectId, ObjectId>> entries_;
@@ -89,7 +93,9 @@ private:
     Vector2 gravity_{0.0f, -9.81f};
     float unitsPerMeter_ = 1.0f;
     float metersPerUnit_ = 1.0f;
+    float step_ = 0.02f;  // seconds, as of the last step
     bool shuttingDown_ = false;
+    bool contactsCapReported_ = false;
     bool dispatching_ = false;
 };
 

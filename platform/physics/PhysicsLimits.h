@@ -12,4 +12,13 @@ inline constexpr float kMinRayLength = 1.0e-5f;
 /// Longest ray: an unlimited ray is cut to the world's diagonal.
 inline constexpr float kMaxRayLength = 4.0e5f;
 
+/// Fastest a body may move, in world units per second (the world's width in two seconds).
+/// Bullet freezes bodies far faster than this for good, without a word.
+inline constexpr float kMaxSpeed = 1.0e5f;
+/// Fastest a body may turn, in radians per second. Far above it Bullet's sums overflow.
+inline constexpr float kMaxAngularSpeed = 1.0e4f;
+/// Most pairs of objects whose bounds touch that a world keeps at once; each costs the
+/// solver memory, and a heap of bodies at one point would otherwise cost N squared.
+inline constexpr int kMaxPairs = 16384;
+
 }  // namespace platform::physics

@@ -36,6 +36,18 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Length of a finite vector without overflow: scaled by its largest part first.
+float Length(const Vector3& v) {
+    const float m = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    if (m == 0.0f) return 0.0f;
+    return m * (v / m).Magnitude();
+}
+
+Vector3 Capped(const Vector3& v, float limit) {
+    const float length = Length(v);
+    return length <= limit ? v : v * (limit / length);
+}
+
 bool Same(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -116,6 +128,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Shutdown() {
     shuttingDown_ = true;
     contacts_->Clear();
+}
+
+int32_t PhysicsWorld::PairCount() const {
+    return bullet_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
 }
 
 void PhysicsWorld::Gravity(const Vector3& value) {
@@ -469,9 +485,19 @@ void PhysicsWorld::SyncBody(BodyBackend& b, bool enter) {
     if (!Finite(body.velocity)) {
         refuse("velocity", ToText(body.velocity), ToText(b.velocity));
         body.velocity = b.velocity;
+    } else if (!(Length(body.velocity) <= physics::kMaxSpeed)) {
+        refuse("velocity", ToText(body.velocity) + " (faster than the limit of 100000 per second)",
+               ToText(b.velocity));
+        body.velocity = b.velocity;
     }
     if (!Finite(body.angularVelocity)) {
         refuse("angularVelocity", ToText(body.angularVelocity), ToText(b.angularVelocity));
+        body.angularVelocity = b.angularVelocity;
+    } else if (!(Length(body.angularVelocity) <= physics::kMaxAngularSpeed)) {
+        refuse(
+            "angularVelocity",
+            ToText(body.angularVelocity) + " (faster than the limit of 10000 radians per second)",
+            ToText(b.angularVelocity));
         body.angularVelocity = b.angularVelocity;
     }
     if (!(std::isfinite(body.mass) && body.mass > 0)) {
@@ -528,6 +554,29 @@ void PhysicsWorld::UpdateChildren(BodyBackend& b) {
     }
 }
 
+void PhysicsWorld::Restore(BodyBackend& b) {
+    btRigidBody& r = b.rigid;
+    PhysicsBody& body = *b.owner;
+    const btTransform pose = PoseOf(body.GetTransform());
+    r.setWorldTransform(pose);
+    r.setInterpolationWorldTransform(pose);
+    r.setLinearVelocity(ToBt(b.velocity));
+    r.setAngularVelocity(ToBt(b.angularVelocity));
+    r.setInterpolationLinearVelocity(ToBt(b.velocity));
+    r.setInterpolationAngularVelocity(ToBt(b.angularVelocity));
+    r.clearForces();
+    body.velocity = b.velocity;
+    body.angularVelocity = b.angularVelocity;
+    b.version = CleanVersion(body.GetTransform());
+    UpdateChildren(b);
+    bullet_->world.updateSingleAabb(&r);
+    if (b.restoreReported) return;
+    b.restoreReported = true;
+    Console::Error(NameOf(body) +
+                   ": the solver gave it a non-finite pose or velocity; restored its last "
+                   "finite state");
+}
+
 void PhysicsWorld::WriteBack() {
     const float limit = physics::kMaxCoordinate;
     for (BodyBackend* b : bodies_) {
@@ -537,6 +586,15 @@ void PhysicsWorld::WriteBack() {
         const btTransform& pose = r.getWorldTransform();
         const btVector3& p = pose.getOrigin();
         const btQuaternion q = pose.getRotation();
+        const Vector3 v = FromBt(r.getLinearVelocity());
+        const Vector3 w = FromBt(r.getAngularVelocity());
+        if (!Finite(FromBt(p)) || !std::isfinite(q.x()) || !std::isfinite(q.y()) ||
+            !std::isfinite(q.z()) || !std::isfinite(q.w()) || !Finite(v) || !Finite(w)) {
+            // The solver broke down on this body: it goes back to where and how it moved
+            // before the step, and nothing non-finite reaches its fields.
+            Restore(*b);
+            continue;
+        }
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()) ||
             std::fabs(p.x()) > limit || std::fabs(p.y()) > limit || std::fabs(p.z()) > limit ||
             !std::isfinite(q.w())) {
@@ -551,8 +609,21 @@ void PhysicsWorld::WriteBack() {
             Report(b->reported, NameOf(body), "it left the world limits");
             continue;
         }
-        body.velocity = b->velocity = FromBt(r.getLinearVelocity());
-        body.angularVelocity = b->angularVelocity = FromBt(r.getAngularVelocity());
+        // Forces may push it past what Bullet holds: slowed to the limits, said once.
+        const Vector3 vAllowed = Capped(v, physics::kMaxSpeed);
+        const Vector3 wAllowed = Capped(w, physics::kMaxAngularSpeed);
+        if (!Same(v, vAllowed) || !Same(w, wAllowed)) {
+            r.setLinearVelocity(ToBt(vAllowed));
+            r.setAngularVelocity(ToBt(wAllowed));
+            if (!b->speedReported) {
+                b->speedReported = true;
+                Console::Error(NameOf(body) + ": its speed " + ToText(v) + " or turn rate " +
+                               ToText(w) + " went past the limits (100000 per second, 10000 " +
+                               "radians per second); slowed to them");
+            }
+        }
+        body.velocity = b->velocity = vAllowed;
+        body.angularVelocity = b->angularVelocity = wAllowed;
         if (!r.isActive()) continue;
         Transform& t = body.GetTransform();
         t.SetPositionAndRotation(FromBt(p), FromBt(q));
@@ -607,6 +678,12 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
         body.torque_ = Vector3::Zero();
     }
     bullet_->world.stepSimulation(stepSeconds, 0, stepSeconds);
+    if (bullet_->filter.TakeCapped() && !pairsCapReported_) {
+        pairsCapReported_ = true;
+        Console::Warning("Physics: more than " + std::to_string(physics::kMaxPairs) +
+                         " pairs of objects touch at once; further pairs are left out until "
+                         "some part");
+    }
     WriteBack();
     contacts_->Gather(bullet_->dispatcher);
     contacts_->Dispatch();
@@ -624,7 +701,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                        " is not finite; nothing cast");
         return false;
     }
-    const float length = direction.Magnitude();
+    // Measured scaled: (1e20, 0, 0) squared would overflow.
+    const float length = Length(direction);
     if (!(length > 1e-6f) || !(maxDistance >= physics::kMinRayLength)) {
         Console::Error("Physics.Raycast: a ray of direction " + ToText(direction) + " and length " +
                        ToText(maxDistance) + " is too short; nothing cast");
@@ -632,7 +710,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     }
     const float maxT = std::min(maxDistance, physics::kMaxRayLength);
     const btVector3 o = ToBt(origin);
-    const btVector3 d = ToBt(direction / length);
+    const float largest =
+        std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+    const Vector3 scaled = direction / largest;
+    const btVector3 d = ToBt(scaled / scaled.Magnitude());
     physics::QueryIndex::RayResult r;
     if (!index_->Ray(o, d, maxT, layerMask, queriesHitTriggers_, r)) return false;
     hit.distance = r.t;

@@ -78,6 +78,8 @@ public:
     /// Number of colliders and bodies that are on.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
+    /// Pairs of objects whose bounds touch, as the broadphase keeps them (at most kMaxPairs).
+    int32_t PairCount() const;
 
     /// The Bullet world, for tools and benchmarks that ask Bullet directly. Broadphase
     /// filter groups are layer bits, so the usual callback masks select layers.
@@ -111,6 +113,7 @@ private:
     bool TeleportBody(physics::BodyBackend& b);
     void UpdateChildren(physics::BodyBackend& b);
     void WriteBack();
+    void Restore(physics::BodyBackend& b);
     void Report(bool& reported, const std::string& what, const std::string& why);
 
     std::unique_ptr<physics::BulletParts> bullet_;
@@ -123,6 +126,7 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers_ = true;
     bool shuttingDown_ = false;
+    bool pairsCapReported_ = false;
 };
 
 }  // namespace platform

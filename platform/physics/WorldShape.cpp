@@ -101,8 +101,8 @@ bool ResolveShape(const ShapeParams& params, const Transform& transform, WorldSh
         }
         case ShapeKind::Capsule: {
             if (params.direction < 0 || params.direction > 2) {
-                error =
-                    "its direction " + std::to_string(params.direction) + " is not an axis (0 x, 1 y, 2 z)";
+                error = "its direction " + std::to_string(params.direction) +
+                        " is not an axis (0 x, 1 y, 2 z)";
                 return false;
             }
             if (!std::isfinite(params.radius) || params.radius < 0 ||

@@ -335,6 +335,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     VisitSubtree(object, [&](SceneObject& o) {
         for (const auto& c : o.components_)
             all.emplace_back(c.get());
+        o.ForgetLookups();  // its components are on their way out
     });
     for (const Ref<Component>& ref : all) {
         Component* c = ref.Get();
@@ -357,6 +358,7 @@ void Engine::DestroyComponentNow(Component& c) {
     }
     c.destroying_ = true;
     c.destroyRequested_ = true;
+    c.owner_->ForgetLookups();
     if (c.on_) TurnOff(c);
     if (c.created_ && (c.hookMask_ & hooks::kDestroy))
         HookCaller::Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
@@ -428,16 +430,23 @@ void Engine::UnloadScene(Scene& scene) {
         Console::Error("UnloadScene: the scene of objects kept across loads cannot be unloaded");
         return;
     }
+    DestroyRoots(scene);
+    RemoveSceneRecord(scene);
+}
+
+void Engine::DestroyRoots(Scene& scene) {
+    // First root first, taken from the end of a reversed list: each leaves in constant time
+    // (DetachSelf looks from the end), so a scene of many roots goes in linear time.
+    std::reverse(scene.roots_.begin(), scene.roots_.end());
     while (!scene.roots_.empty()) {
-        SceneObject& root = *scene.roots_.front();
+        SceneObject& root = *scene.roots_.back();
         DestroyImmediate(root);
         // A root whose destruction was refused would loop forever.
-        if (!scene.roots_.empty() && scene.roots_.front().get() == &root) {
+        if (!scene.roots_.empty() && scene.roots_.back().get() == &root) {
             auto self = root.DetachSelf();
             graveyard_.push_back(std::move(self));
         }
     }
-    RemoveSceneRecord(scene);
 }
 
 void Engine::RemoveSceneRecord(Scene& scene) {
@@ -462,8 +471,7 @@ void Engine::DestroyAllScenes() {
         Scene& scene = *scenes_.front();
         if (&scene == persistent_) {
             if (scenes_.size() == 1) {
-                while (!scene.roots_.empty())
-                    DestroyImmediate(*scene.roots_.front());
+                DestroyRoots(scene);
                 scenes_.clear();
                 persistent_ = nullptr;
                 break;

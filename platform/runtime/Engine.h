@@ -191,6 +191,7 @@ private:
     void Bury(std::unique_ptr<Object> object);
     void DestroyAllScenes();
     void RemoveSceneRecord(Scene& scene);
+    void DestroyRoots(Scene& scene);
     template <class T, class Fn>
     static void VisitSubtree(T& root, Fn&& fn);
 

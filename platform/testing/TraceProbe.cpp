@@ -1,6 +1,9 @@
 #include "platform/testing/TraceProbe.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -27,7 +30,9 @@ void TraceProbe::OnUpdate() {
     const Vector2 p = Input::PointerPosition();
     Console::Info("TraceProbe: pressed at " + std::to_string(std::lround(p.x)) + "," +
                   std::to_string(std::lround(p.y)));
-    Store::SetInt(pressKey, Store::GetInt(pressKey, 0) + 1);
+    // Every tap of the frame counts; a count at the top of the range stays there.
+    const int64_t total = int64_t(Store::GetInt(pressKey, 0)) + Input::PointerPressCount();
+    Store::SetInt(pressKey, int32_t(std::min<int64_t>(total, INT32_MAX)));
 }
 
 }  // namespace platform::testing

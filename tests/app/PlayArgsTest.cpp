@@ -82,7 +82,8 @@ TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
     // The system's display libraries may say something of their own first.
     const std::string message =
         "error: crewrun play: cannot open a window: cannot reach the display (DISPLAY=:4321): "
-        "SDL started its invisible 'offscreen' video driver, so a window would show nothing\n";
+        "SDL started its invisible 'offscreen' video driver, so a window would show nothing "
+        "(x11: x11 not available)\n";
     EXPECT_TRUE(r.err.ends_with(message)) << r.err;
 }
 

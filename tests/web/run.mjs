@@ -34,10 +34,9 @@ async function test(name, body) {
   }
 }
 
-function sim(program, args) {
+function crewrun(program, args) {
   const cmd = program.endsWith('.js') ? 'node' : program;
-  const all = program.endsWith('.js') ? ['--no-experimental-fetch', program, 'sim', ...args]
-                                       : ['sim', ...args];
+  const all = program.endsWith('.js') ? ['--no-experimental-fetch', program, ...args] : args;
   return execFileSync(cmd, all, { cwd: root, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
@@ -46,18 +45,22 @@ const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crew-web-'));
 // The same scene and pointer script on both builds. The game case starts as a player's
 // first launch does (start-up scene, the stored level, the tutorial), runs the first level
 // into its obstacles until it is lost: physics, UI, store and analytics records.
+// The autopilot case steers from what the trace tells it, so any drift between the builds
+// would also change its pointer and show.
 const cases = [
-  { name: 'probe', args: ['--scene', 'tests/data/sim_probe.json', '--seconds', '3',
+  { name: 'probe', args: ['sim', '--scene', 'tests/data/sim_probe.json', '--seconds', '3',
     '--input', 'tests/data/sim_input.json'] },
-  { name: 'game', args: ['--scene', 'Start', '--seconds', '20', '--input', 'tests/web/drag.json'] },
+  { name: 'game', args: ['sim', '--scene', 'Start', '--seconds', '20', '--input',
+    'tests/web/drag.json'] },
+  { name: 'bot', args: ['bot', '--level', '1'] },
 ];
 for (const c of cases) {
   await test(`determinism: ${c.name}`, () => {
     if (!fs.existsSync(native)) throw new Error(`no native crewrun at ${native} (scripts/test builds it)`);
     const a = path.join(tmp, `${c.name}-native.jsonl`);
     const b = path.join(tmp, `${c.name}-wasm.jsonl`);
-    sim(native, [...c.args, '--trace', a, '--store', path.join(tmp, `${c.name}-native.store`)]);
-    sim(wasm, [...c.args, '--trace', b, '--store', path.join(tmp, `${c.name}-wasm.store`)]);
+    crewrun(native, [...c.args, '--trace', a, '--store', path.join(tmp, `${c.name}-native.store`)]);
+    crewrun(wasm, [...c.args, '--trace', b, '--store', path.join(tmp, `${c.name}-wasm.store`)]);
     const left = parseTrace(fs.readFileSync(a, 'utf8'));
     const right = parseTrace(fs.readFileSync(b, 'utf8'));
     if (left.length < 2) throw new Error(`the native run wrote only ${left.length} records`);

@@ -77,6 +77,42 @@ std::string ManyInstances() {
     return R"({"objects": [)" + objects + "]}";
 }
 
+// Each file within its own limits, the load as a whole past its budget: the scene names
+// four templates of 90 copies of Wide, whose prototypes add up.
+std::vector<File> ManyLevels() {
+    std::vector<File> files{{"templates/Wide.json", Wide()}};
+    std::string levels;
+    for (int k = 0; k < 4; ++k) {
+        std::string copies;
+        for (int i = 0; i < 90; ++i)
+            copies += std::string(i ? "," : "") + R"({"template": "templates/Wide"})";
+        files.push_back({"templates/Level" + std::to_string(k) + ".json",
+                         R"({"object": {"name": "L", "children": [)" + copies + "]}}"});
+        levels += std::string(k ? "," : "") +
+                  R"({"components": [{"type": "datatest::Mover", "fields": {"spawn": )"
+                  R"("templates/Level)" +
+                  std::to_string(k) + "\"}}]}";
+    }
+    files.push_back({kBad, R"({"objects": [)" + levels + "]}"});
+    return files;
+}
+
+// Five settings files of 14 MiB (mostly spaces): each within the file limit, not together.
+std::vector<File> ManyBigFiles() {
+    std::vector<File> files;
+    std::string objects;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "settings/Big" + std::to_string(i);
+        files.push_back({name + ".json", R"({"type": "datatest::Settings"})" +
+                                             std::string(14u * 1024u * 1024u, ' ')});
+        objects += std::string(i ? "," : "") +
+                   R"({"components": [{"type": "datatest::Mover", "fields": {"settings": ")" +
+                   name + "\"}}]}";
+    }
+    files.push_back({kBad, R"({"objects": [)" + objects + "]}"});
+    return files;
+}
+
 std::vector<BadCase> Cases() {
     return {
         {"MalformedJson",
@@ -275,6 +311,13 @@ std::vector<BadCase> Cases() {
          {{"templates/Wide.json", Wide()}, {kBad, ManyInstances()}},
          "scenes/Bad.json: /objects/99: the file makes more than the limit of 100000 scene "
          "objects"},
+        {"TooManyObjectsInAllTheFilesOfALoad", ManyLevels(),
+         "templates/Level3.json: /object/children/28: this load makes more than the limit of "
+         "300000 scene objects in all its files (needed by scenes/Bad.json at "
+         "/objects/3/components/0/fields/spawn)"},
+        {"TooManyBytesInAllTheFilesOfALoad", ManyBigFiles(),
+         "settings/Big4.json: the files of this load are larger than the limit of 64 MiB in all "
+         "(needed by scenes/Bad.json at /objects/4/components/0/fields/settings)"},
     };
 }
 

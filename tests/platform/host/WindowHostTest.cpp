@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,22 @@ public:
             ok_ = true;
             return;
         }
+        // A server that went away at once (a display number raced for) is started again.
+        for (int attempt = 0; attempt < 5 && !ok_; ++attempt) {
+            Start();
+            if (ok_ && !SdlReaches()) Stop();
+        }
+    }
+    ~PrivateDisplay() { Stop(); }
+    bool Ok() const { return ok_; }
+
+private:
+    static bool SdlReaches() {
+        if (SDL_VideoInit("x11") != 0) return false;
+        SDL_VideoQuit();
+        return true;
+    }
+    void Start() {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -68,8 +85,10 @@ public:
             }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: by default the server resets when its last client leaves, and
+            // refuses connections meanwhile; SDL's driver probe connects and leaves once.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -77,24 +96,37 @@ public:
         const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
         close(fds[0]);
         if (n <= 0) return;
-        display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+        const std::string number(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+        display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         ok_ = true;
     }
-    ~PrivateDisplay() {
+    void Stop() {
         if (pid_ > 0) {
             unsetenv("DISPLAY");
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = -1;
+        ok_ = false;
     }
-    bool Ok() const { return ok_; }
 
 private:
     pid_t pid_ = -1;
     std::string display_;
     bool ok_ = false;
 };
+
+// A private server that has just named its display may not take clients yet on a loaded
+// machine; the host then refuses the invisible fallback driver, so try again for a while.
+std::unique_ptr<WindowHost> CreateHost(platform::testing::World& world,
+                                       const WindowHost::Options& options, std::string& error) {
+    for (int attempt = 0;; ++attempt) {
+        auto host = WindowHost::Create(world.GetEngine(), options, error);
+        if (host || attempt == 30) return host;
+        usleep(100000);
+    }
+}
 
 TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     PrivateDisplay display;
@@ -104,7 +136,7 @@ TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     options.hidden = false;
     options.vsync = false;
     std::string error;
-    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    auto host = CreateHost(world, options, error);
     ASSERT_NE(host, nullptr) << error;
     EXPECT_EQ(Screen::Width(), host->Context().DrawableWidth());
     EXPECT_GE(Screen::Width(), 540);
@@ -145,7 +177,7 @@ TEST(WindowHost, HonoursVSyncCountAndTargetFrameRate) {
     WindowHost::Options options;
     options.vsync = false;
     std::string error;
-    auto host = WindowHost::Create(world.GetEngine(), options, error);
+    auto host = CreateHost(world, options, error);
     ASSERT_NE(host, nullptr) << error;
     double now = 10.0;
     std::vector<double> slept;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerScriptPlayer.h"
+#include "platform/storage/Store.h"
+#include "platform/testing/TraceProbe.h"
 #include "platform/testing/World.h"
 #include "support/TempFolder.h"
 
@@ -53,6 +56,7 @@ PointerScript MustParse(const std::string& text, int width = 1080, int height = 
 struct FrameState {
     bool held, pressed, released;
     Vector2 position;
+    int presses = 0, releases = 0;
 };
 
 // Plays `script` at 60 frames per second and records what Input shows after each frame.
@@ -64,7 +68,8 @@ std::vector<FrameState> Play(PointerScript script, int frames) {
         player.Advance(k / 60.0);
         world.Step();
         seen.push_back({Input::PointerHeld(), Input::PointerPressed(), Input::PointerReleased(),
-                        Input::PointerPosition()});
+                        Input::PointerPosition(), Input::PointerPressCount(),
+                        Input::PointerReleaseCount()});
     }
     return seen;
 }
@@ -111,6 +116,41 @@ TEST(PointerScript, EventsWithinOneFrameAllCount) {
     EXPECT_EQ(seen[2].position, Vector2(10, 1900));
     EXPECT_TRUE(seen[3].held);
     EXPECT_FALSE(seen[3].pressed);
+}
+
+TEST(PointerScript, TapsQuickerThanAFrameAreEachCounted) {
+    const auto seen = Play(MustParse(R"([
+        {"t": 0.001, "pointer": "down", "x": 1, "y": 1},
+        {"t": 0.002, "pointer": "up", "x": 1, "y": 1},
+        {"t": 0.003, "pointer": "down", "x": 2, "y": 1},
+        {"t": 0.004, "pointer": "up", "x": 2, "y": 1},
+        {"t": 0.005, "pointer": "down", "x": 3, "y": 1},
+        {"t": 0.030, "pointer": "up", "x": 3, "y": 1}])"),
+                           2);
+    EXPECT_EQ(seen[0].presses, 3);
+    EXPECT_EQ(seen[0].releases, 2);
+    EXPECT_TRUE(seen[0].held);
+    EXPECT_EQ(seen[1].presses, 0);
+    EXPECT_EQ(seen[1].releases, 1);
+}
+
+// A count kept in the store at the top of the int range stays there: no signed overflow.
+TEST(PointerScript, APressCountAtTheTopOfTheRangeStaysThere) {
+    World world;
+    auto& probe = world.Add<platform::testing::TraceProbe>("Probe");
+    probe.key = "unused";
+    probe.pressKey = "presses";
+    world.Step();
+    platform::Store::SetInt("presses", INT32_MAX - 1);
+    for (int i = 0; i < 3; ++i) {
+        Input::PushPointer(PointerAction::Down, {1, 1});
+        Input::PushPointer(PointerAction::Up, {1, 1});
+    }
+    world.Step();
+    EXPECT_EQ(platform::Store::GetInt("presses", 0), INT32_MAX);
+    Input::PushPointer(PointerAction::Down, {1, 1});
+    world.Step();
+    EXPECT_EQ(platform::Store::GetInt("presses", 0), INT32_MAX);
 }
 
 TEST(PointerScript, PlayerReportsProgress) {

@@ -237,8 +237,8 @@ TEST(BodyValidation, BadFieldsAreRefusedAndRunawayBodiesTakenOut) {
 
     // Flung out of the world: taken out of the simulation with one error, pose kept finite.
     world.Log().Clear();
-    body.velocity = {1e7f, 0, 0};
-    Steps(world, 5);
+    body.velocity = {99000.0f, 0, 0};
+    Steps(world, 60);
     EXPECT_EQ(world.Log().Count(LogLevel::Error), 1u);
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "world limits"));
     EXPECT_TRUE(std::isfinite(o.GetTransform().Position().x));
