@@ -242,7 +242,7 @@ void QueryIndex::Build() {
         return la != lb ? la < lb : a < b;
     });
     nodes_.clear();
-    nodes_.reserve(order_.size() / 8 + 32);
+    nodes_.reserve(order_.size() / 3 + 32);
     roots_.clear();
     for (size_t begin = 0; begin < order_.size();) {
         const int32_t bit = boxes_[size_t(order_[begin])].layerBit;
@@ -372,7 +372,7 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
     const uint32_t skip = hitTriggers ? 0u : uint32_t(kTrigger);
     // `want` is kAlive for tree entries and kAlive | kLoose for the loose list, so no
     // collider is ever tested twice.
-    auto visit = [&](int32_t s, uint32_t want) {
+    auto visit = [&](int32_t s, uint32_t want) __attribute__((always_inline)) {
         const Box& b = boxes_[size_t(s)];
         if ((b.flags & (kAlive | kLoose)) != want || (b.flags & skip) || !(b.layerBit & mask))
             return;
@@ -436,7 +436,8 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
     return out.collider != nullptr;
 }
 
-bool QueryIndex::TouchesShape(int32_t slot, const btVector3& center, btScalar radius) const {
+[[gnu::always_inline]] inline bool QueryIndex::TouchesShape(int32_t slot, const btVector3& center,
+                                                            btScalar radius) const {
     const Box& r = boxes_[size_t(slot)];
     if (!r.round) return SphereTouchesShape(shapes_[size_t(slot)], center, radius);
     // Distance from the centre to the segment a-b against the two radii together.
@@ -470,7 +471,7 @@ size_t QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask
     }
     size_t count = 0;
     if (capacity == 0) return 0;
-    auto visit = [&](int32_t s, uint32_t want) {
+    auto visit = [&](int32_t s, uint32_t want) __attribute__((always_inline)) {
         const Box& b = boxes_[size_t(s)];
         if ((b.flags & (kAlive | kLoose)) != want || (b.flags & skip) || !(b.layerBit & mask))
             return;
