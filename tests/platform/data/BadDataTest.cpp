@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,6 +357,11 @@ TEST_P(BadDataTest, GivesOneErrorAndCreatesNothing) {
     EXPECT_EQ(before.RootCount(), roots);
     EXPECT_EQ(world.GetEngine().SceneCount(), 1u);
     EXPECT_TRUE(keeper.IsActiveAndEnabled());
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const BadCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadDataTest, ::testing::ValuesIn(Cases()),
