@@ -75,7 +75,8 @@ Asset* AssetReader::Load(AssetCache& cache, const std::string& path) {
 
     const std::string file = cache.FilePath(path);
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return nullptr;
+    // A file that is there but cannot be reached (a loop of links) is read, to say why.
+    if (!std::filesystem::exists(file, ec) && !ec) return nullptr;
     const std::string display = AssetPath::DisplayName(path);
     struct Reading {
         AssetCache& cache;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -193,6 +195,11 @@ const SceneRow kSceneRows[] = {
      {"pre", "returned", "create S2", "loaded", "root S2"},
      2},
 };
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const SceneRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Rows, SceneLoaderTest, ::testing::ValuesIn(kSceneRows),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -22,7 +22,8 @@
 #include "platform/tween/TweenSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it): bytes now allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@ namespace {
 struct File {
     std::string path;  // under the asset root
     std::string text;
+    bool link = false;  // a symbolic link to `text` instead
 };
 
 const std::string kBad = "scenes/Bad.json";
@@ -315,6 +318,12 @@ std::vector<BadCase> Cases() {
          "templates/Level3.json: /object/children/28: this load makes more than the limit of "
          "300000 scene objects in all its files (needed by scenes/Bad.json at "
          "/objects/3/components/0/fields/spawn)"},
+        {"LoopOfLinks",
+         {{"templates/LoopA.json", "LoopB.json", true},
+          {"templates/LoopB.json", "LoopA.json", true},
+          {kBad, AfterEarly(R"({"template": "templates/LoopA"})")}},
+         "templates/LoopA.json: cannot reach the file: Too many levels of symbolic links (needed "
+         "by scenes/Bad.json at /objects/1/template)"},
         {"TooManyBytesInAllTheFilesOfALoad", ManyBigFiles(),
          "settings/Big4.json: the files of this load are larger than the limit of 64 MiB in all "
          "(needed by scenes/Bad.json at /objects/4/components/0/fields/settings)"},
@@ -324,8 +333,13 @@ std::vector<BadCase> Cases() {
 class BadDataTest : public DataTest, public ::testing::WithParamInterface<BadCase> {
 protected:
     void SetUp() override {
-        for (const File& f : GetParam().files)
-            root_.Write(f.path, f.text);
+        for (const File& f : GetParam().files) {
+            if (f.link) {
+                std::filesystem::create_symlink(f.text, root_.Path() + "/" + f.path);
+            } else {
+                root_.Write(f.path, f.text);
+            }
+        }
         Cache().Root(root_.Path());
     }
 
@@ -356,6 +370,11 @@ TEST_P(BadDataTest, GivesOneErrorAndCreatesNothing) {
     EXPECT_EQ(before.RootCount(), roots);
     EXPECT_EQ(world.GetEngine().SceneCount(), 1u);
     EXPECT_TRUE(keeper.IsActiveAndEnabled());
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const BadCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadDataTest, ::testing::ValuesIn(Cases()),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,11 @@ TEST_P(LoadCheckTest, ReportsWithFileAndPath) {
     ASSERT_EQ(errors.size(), 1u) << "one log entry for the failed load";
     EXPECT_EQ(errors[0], all);
     EXPECT_EQ(Cache().Count(), 0u);
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const CheckCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoadCheckTest, ::testing::ValuesIn(Cases()),

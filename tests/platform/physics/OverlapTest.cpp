@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ TEST_P(OverlapNearFar, EachShapeKind) {
     const auto found = Names(Physics::OverlapSphere(Vector3::Zero(), 1.5f, Physics::kAllLayers));
     const std::vector<std::string> all{"Box", "Capsule", "Mesh", "Sphere"};
     EXPECT_EQ(found, GetParam().touches ? all : std::vector<std::string>{});
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const NearFarCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, OverlapNearFar,

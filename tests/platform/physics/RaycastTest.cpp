@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -96,6 +98,11 @@ TEST_P(RayAgainstShape, NearestHitOrEmptyRecord) {
 }
 
 const float kInf = std::numeric_limits<float>::infinity();
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const RayCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RayAgainstShape,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -61,6 +63,11 @@ TEST_P(BadColliderValues, AreLeftOutWithOneErrorUntilFixed) {
 
 BoxCollider& BadBox(World& w) {
     return MakeBox(w, "Bad", {0, 0, 0}, {1, 1, 1});
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const BadCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <ostream>
 
 #include <algorithm>
 #include <cstdio>
@@ -337,6 +339,17 @@ TEST_P(OffscreenRender, EdgesAreSmoothedByMultisampling) {
         EXPECT_EQ(between, 0);
     }
 }
+
+}  // namespace
+
+// The context a row runs on prints as its name in test lists, not as the enum's bytes.
+namespace platform {
+void PrintTo(HeadlessHost::Backend backend, std::ostream* os) {
+    *os << (backend == HeadlessHost::Backend::EglSurfacelessEs ? "GLES30" : "Default");
+}
+}  // namespace platform
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, OffscreenRender,
                          ::testing::Values(HeadlessHost::Backend::Auto,

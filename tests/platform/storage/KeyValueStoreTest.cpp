@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,11 @@ TEST_P(CorruptFile, IsMovedAsideReportedAndReplacedByAFreshFile) {
 
 std::string Deep(int depth) {
     return "{\"a\":" + std::string(size_t(depth), '[') + "1";
+}
+
+// Rows print as their names (test lists, failures), not as the bytes of the struct.
+void PrintTo(const CorruptCase& row, std::ostream* os) {
+    *os << row.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
