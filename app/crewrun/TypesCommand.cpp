@@ -218,9 +218,10 @@ std::string Markdown(const Json& c) {
         if (!t["fields"].empty()) {
             md += "\n| field | kind | default |\n|---|---|---|\n";
             for (const Json& f : t["fields"]) {
-                md += "| " + f["name"].get<std::string>() + " | " + f["kind"].get<std::string>() +
-                      " | " + (f.contains("default") ? "`" + Compact(f["default"]) + "`" : "") +
-                      " |\n";
+                md.append("| ").append(f["name"].get<std::string>()).append(" | ");
+                md.append(f["kind"].get<std::string>()).append(" | ");
+                if (f.contains("default")) md.append("`").append(Compact(f["default"])).append("`");
+                md.append(" |\n");
             }
         }
         if (!t["methods"].empty()) {
@@ -229,7 +230,8 @@ std::string Markdown(const Json& c) {
             for (const Json& m : t["methods"]) {
                 if (!first) md += ", ";
                 first = false;
-                md += "`" + m["name"].get<std::string>() + "`";
+                // Appended piece by piece: GCC 12 at -O3 warns wrongly on "`" + string&&.
+                md.append("`").append(m["name"].get<std::string>()).append("`");
                 if (m["arg"] != "none") md += " (" + m["arg"].get<std::string>() + ")";
             }
             md += "\n";
@@ -242,7 +244,7 @@ std::string Markdown(const Json& c) {
         for (const Json& v : e["values"]) {
             if (!first) md += ", ";
             first = false;
-            md += "`" + v.get<std::string>() + "`";
+            md.append("`").append(v.get<std::string>()).append("`");
         }
         md += "\n";
     }
@@ -253,7 +255,8 @@ std::string Markdown(const Json& c) {
         for (const Json& p : s["properties"]) {
             if (!first) md += ", ";
             first = false;
-            md += "`" + p["name"].get<std::string>() + "` (" + p["kind"].get<std::string>() + ")";
+            md.append("`").append(p["name"].get<std::string>()).append("` (");
+            md.append(p["kind"].get<std::string>()).append(")");
         }
         if (first) md += "no properties";
         md += "\n";
@@ -263,14 +266,14 @@ std::string Markdown(const Json& c) {
     for (const Json& s : c["sprites"]) {
         md += first ? "" : ", ";
         first = false;
-        md += "`" + s.get<std::string>() + "`";
+        md.append("`").append(s.get<std::string>()).append("`");
     }
     md += "\n\n# Tags\n\n";
     first = true;
     for (const Json& s : c["tags"]) {
         md += first ? "" : ", ";
         first = false;
-        md += "`" + s.get<std::string>() + "`";
+        md.append("`").append(s.get<std::string>()).append("`");
     }
     md += "\n";
     return md;
