@@ -1,6 +1,7 @@
 #include "app/crewrun/TypesCommand.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -97,17 +98,19 @@ std::string KindText(const platform::FieldType& t, std::vector<const platform::E
             const platform::EnumInfo* e = t.enumInfo ? t.enumInfo() : nullptr;
             if (!e) return "enum";
             if (std::find(enums.begin(), enums.end(), e) == enums.end()) enums.push_back(e);
-            return "enum " + e->name;
+            return std::string("enum ").append(e->name);
         }
         case FieldKind::List: {
-            std::string out = t.fixedCount ? "array of " + std::to_string(t.fixedCount) + " "
-                                           : std::string("list of ");
-            return out + KindText(*t.element(), enums);
+            std::string out =
+                t.fixedCount
+                    ? std::string("array of ").append(std::to_string(t.fixedCount)).append(" ")
+                    : std::string("list of ");
+            return out.append(KindText(*t.element(), enums));
         }
         case FieldKind::Struct:
-            return std::string("struct ") + t.structType()->name;
+            return std::string("struct ").append(t.structType()->name);
         case FieldKind::ObjectRef:
-            return std::string("reference to ") + t.refType()->name;
+            return std::string("reference to ").append(t.refType()->name);
         case FieldKind::WiredEvent:
             return "wired event [{target, component, method, arg}]";
     }
@@ -201,6 +204,25 @@ std::string Compact(const Json& j) {
     return out;
 }
 
+// Text appended piece by piece: GCC 12 at -O3 warns falsely on "literal" + std::string.
+void Add(std::string& out, std::initializer_list<std::string_view> parts) {
+    for (std::string_view p : parts)
+        out.append(p);
+}
+
+std::string Str(const Json& j) {
+    return j.get<std::string>();
+}
+
+// "`a`, `b`, `c`" from the names in `list` (strings, or objects with "name").
+void AddNames(std::string& md, const Json& list) {
+    bool first = true;
+    for (const Json& e : list) {
+        Add(md, {first ? "" : ", ", "`", e.is_string() ? Str(e) : Str(e["name"]), "`"});
+        first = false;
+    }
+}
+
 std::string Markdown(const Json& c) {
     std::string md =
         "# Types data may name\n\n"
@@ -210,71 +232,50 @@ std::string Markdown(const Json& c) {
         "short name when that is unique (`Camera`). Defaults are what a field holds when a file "
         "leaves it out.\n";
     for (const Json& t : c["types"]) {
-        md += "\n## " + t["name"].get<std::string>() + "\n\n";
-        md += t["category"].get<std::string>();
-        if (t.contains("base")) md += ", from " + t["base"].get<std::string>();
+        Add(md, {"\n## ", Str(t["name"]), "\n\n", Str(t["category"])});
+        if (t.contains("base")) Add(md, {", from ", Str(t["base"])});
         if (t.contains("abstract")) md += ", abstract (not made from data)";
         md += "\n";
         if (!t["fields"].empty()) {
             md += "\n| field | kind | default |\n|---|---|---|\n";
             for (const Json& f : t["fields"]) {
-                md.append("| ").append(f["name"].get<std::string>()).append(" | ");
-                md.append(f["kind"].get<std::string>()).append(" | ");
-                if (f.contains("default")) md.append("`").append(Compact(f["default"])).append("`");
-                md.append(" |\n");
+                Add(md, {"| ", Str(f["name"]), " | ", Str(f["kind"]), " | "});
+                if (f.contains("default")) Add(md, {"`", Compact(f["default"]), "`"});
+                md += " |\n";
             }
         }
         if (!t["methods"].empty()) {
             md += "\nmethods: ";
             bool first = true;
             for (const Json& m : t["methods"]) {
-                if (!first) md += ", ";
+                Add(md, {first ? "" : ", ", "`", Str(m["name"]), "`"});
+                if (m["arg"] != "none") Add(md, {" (", Str(m["arg"]), ")"});
                 first = false;
-                // Appended piece by piece: GCC 12 at -O3 warns wrongly on "`" + string&&.
-                md.append("`").append(m["name"].get<std::string>()).append("`");
-                if (m["arg"] != "none") md += " (" + m["arg"].get<std::string>() + ")";
             }
             md += "\n";
         }
     }
     md += "\n# Enumerations\n\n";
     for (const Json& e : c["enums"]) {
-        md += "- " + e["name"].get<std::string>() + ": ";
-        bool first = true;
-        for (const Json& v : e["values"]) {
-            if (!first) md += ", ";
-            first = false;
-            md.append("`").append(v.get<std::string>()).append("`");
-        }
+        Add(md, {"- ", Str(e["name"]), ": "});
+        AddNames(md, e["values"]);
         md += "\n";
     }
     md += "\n# Shaders and their material properties\n\n";
     for (const Json& s : c["shaders"]) {
-        md += "- " + s["name"].get<std::string>() + ": ";
+        Add(md, {"- ", Str(s["name"]), ": "});
         bool first = true;
         for (const Json& p : s["properties"]) {
-            if (!first) md += ", ";
+            Add(md, {first ? "" : ", ", "`", Str(p["name"]), "` (", Str(p["kind"]), ")"});
             first = false;
-            md.append("`").append(p["name"].get<std::string>()).append("` (");
-            md.append(p["kind"].get<std::string>()).append(")");
         }
         if (first) md += "no properties";
         md += "\n";
     }
     md += "\n# Sprites\n\nA UI image's `sprite`; a colour suffix tints it (`circle_blue`).\n\n";
-    bool first = true;
-    for (const Json& s : c["sprites"]) {
-        md += first ? "" : ", ";
-        first = false;
-        md.append("`").append(s.get<std::string>()).append("`");
-    }
+    AddNames(md, c["sprites"]);
     md += "\n\n# Tags\n\n";
-    first = true;
-    for (const Json& s : c["tags"]) {
-        md += first ? "" : ", ";
-        first = false;
-        md.append("`").append(s.get<std::string>()).append("`");
-    }
+    AddNames(md, c["tags"]);
     md += "\n";
     return md;
 }

@@ -8,16 +8,14 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, LayerMask::kLayerCount> kNames = [] {
+// The engine's own names; a game names its layers at start-up (LayerMask::Name).
+constinit std::array<std::string_view, LayerMask::kLayerCount> gNames = [] {
     std::array<std::string_view, LayerMask::kLayerCount> names{};
     names[0] = "Default";
     names[1] = "TransparentFX";
     names[2] = "Ignore Raycast";
     names[4] = "Water";
     names[5] = "UI";
-    names[8] = "Guy";
-    names[9] = "Obstacle";
-    names[13] = "WaitingGuy";
     return names;
 }();
 
@@ -38,17 +36,23 @@ bool LayerMask::DefaultCollides(int32_t a, int32_t b) {
     return !(a == kGuy && b == kGuy);
 }
 
+bool LayerMask::Name(int32_t layer, std::string_view name) {
+    if (layer < 0 || layer >= kLayerCount || name.empty()) return false;
+    gNames[size_t(layer)] = name;
+    return true;
+}
+
 int32_t LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     for (int32_t i = 0; i < kLayerCount; ++i) {
-        if (kNames[size_t(i)] == name) return i;
+        if (gNames[size_t(i)] == name) return i;
     }
     return -1;
 }
 
 std::string_view LayerMask::LayerToName(int32_t layer) {
     if (layer < 0 || layer >= kLayerCount) return {};
-    return kNames[size_t(layer)];
+    return gNames[size_t(layer)];
 }
 
 int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {

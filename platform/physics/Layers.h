@@ -11,9 +11,9 @@ namespace platform {
 /// The project's layer table (layers 0..31, some named) and layer masks built from names.
 /// A layer mask is a 32-bit set: bit n stands for layer n.
 ///
-/// Named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
-/// 8 "Guy" (crew characters), 9 "Obstacle", 13 "WaitingGuy" (a character's pick-up volume
-/// while it waits to join the crew).
+/// The engine names 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
+/// the game names its own at start-up:
+///   const bool kLayers = LayerMask::Name(9, "Obstacle");
 class LayerMask {
 public:
     /// Number of layers.
@@ -21,6 +21,9 @@ public:
     /// Mask with every layer set.
     static constexpr int32_t kEverything = -1;
 
+    /// Names `layer` (0..31) for data and GetMask; call at start-up, before anything asks.
+    /// `name` must outlive the process (a literal). False for a number outside 0..31.
+    static bool Name(int32_t layer, std::string_view name);
     /// The layer number of a layer name, or -1 when no layer has that name (exact match).
     static int32_t NameToLayer(std::string_view name);
     /// The name of a layer; empty for unnamed layers and numbers outside 0..31.

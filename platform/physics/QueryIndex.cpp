@@ -469,36 +469,75 @@ size_t QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask
         reach.lmin[i] = Splat(reach.min[i]);
         reach.lmax[i] = Splat(reach.max[i]);
     }
+    const float reach2 = radius * radius;
+    Lanes lcenter[3];
+    for (int i = 0; i < 3; ++i)
+        lcenter[i] = Splat(center[i]);
     size_t count = 0;
     if (capacity == 0) return 0;
+    auto wanted = [&](const Box& b, uint32_t want) __attribute__((always_inline)) {
+        return (b.flags & (kAlive | kLoose)) == want && !(b.flags & skip) && (b.layerBit & mask);
+    };
     auto visit = [&](int32_t s, uint32_t want) __attribute__((always_inline)) {
         const Box& b = boxes_[size_t(s)];
-        if ((b.flags & (kAlive | kLoose)) != want || (b.flags & skip) || !(b.layerBit & mask))
-            return;
-        if (!Touch(b.min, b.max, reach)) return;
+        if (!wanted(b, want) || !Touch(b.min, b.max, reach)) return;
         if (count < capacity && TouchesShape(s, center, radius)) out[count++] = users_[size_t(s)];
     };
     for (const int32_t s : loose_)
         visit(s, kAlive | kLoose);
     if (count == capacity) return count;
+    // Stack entries: a node to test (>= 0), or one whose bounds lie inside the sphere
+    // (~node): everything under it touches, so it is only filtered. Crowds packed within
+    // the radius are mostly found that way.
     int32_t stack[kStackSize];
     for (const Root& root : roots_) {
         if (!(root.layerBit & mask)) continue;
         int sp = 0;
         stack[sp++] = root.node;
         while (sp > 0) {
-            const Node& n = nodes_[size_t(stack[--sp])];
+            const int32_t top = stack[--sp];
+            if (top < 0) {
+                const Node& n = nodes_[size_t(~top)];
+                for (int k = 0; k < 4; ++k) {
+                    if (n.child[k] >= 0) {
+                        stack[sp++] = ~n.child[k];
+                        continue;
+                    }
+                    for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e) {
+                        const int32_t slot = order_[size_t(e)];
+                        if (count < capacity && wanted(boxes_[size_t(slot)], kAlive))
+                            out[count++] = users_[size_t(slot)];
+                    }
+                }
+                if (count == capacity) return count;
+                continue;
+            }
+            const Node& n = nodes_[size_t(top)];
             uint32_t hits = TouchLanes(n.min, n.max, reach);
+            if (!hits) continue;
+            // Lanes whose farthest corner is within the radius (empty lanes never are).
+            Lanes far2 = Splat(0);
+            for (int i = 0; i < 3; ++i) {
+                const Lanes lo = n.min[i] - lcenter[i], hi = n.max[i] - lcenter[i];
+                far2 += Max(lo * lo, hi * hi);
+            }
+            const uint32_t inside = Bits(far2 <= Splat(reach2)) & hits;
             while (hits) {
                 const int k = __builtin_ctz(hits);
                 hits &= hits - 1;
                 if (n.child[k] >= 0) {
                     __builtin_prefetch(&nodes_[size_t(n.child[k])]);
-                    stack[sp++] = n.child[k];
+                    stack[sp++] = (inside >> k) & 1 ? ~n.child[k] : n.child[k];
                     continue;
                 }
-                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e)
-                    visit(order_[size_t(e)], kAlive);
+                for (int32_t e = ~n.child[k]; e < ~n.child[k] + n.count[k]; ++e) {
+                    const int32_t slot = order_[size_t(e)];
+                    if (!((inside >> k) & 1)) {
+                        visit(slot, kAlive);
+                    } else if (count < capacity && wanted(boxes_[size_t(slot)], kAlive)) {
+                        out[count++] = users_[size_t(slot)];
+                    }
+                }
                 if (count == capacity) return count;
             }
         }

@@ -213,8 +213,8 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
         }
         const bool opaque = mat->EffectiveBlend() == BlendMode::Opaque;
         // Characters keep their cheaper blob shadows; water never casts.
-        const bool casts = out.shadowMap && !crowd && opaque && InShadowMap(centre, radius) &&
-                           mat->Shader().name != "Water";
+        const bool casts = out.shadowMap && !crowd && opaque && r->castShadows &&
+                           InShadowMap(centre, radius) && mat->Shader().name != "Water";
         const bool visible = Visible(centre, radius);
         if (!visible) ++out.culled;
         if (!visible && !casts) continue;

@@ -61,7 +61,8 @@ void Renderer::OnDisable() {
 void Renderer::Reflect(Reflector<Renderer>& r) {
     r.Field("sharedMaterial", &Renderer::sharedMaterial)
         .Field("mesh", &Renderer::mesh)
-        .Field("blobShadowRadius", &Renderer::blobShadowRadius);
+        .Field("blobShadowRadius", &Renderer::blobShadowRadius)
+        .Field("castShadows", &Renderer::castShadows);
 }
 
 }  // namespace platform

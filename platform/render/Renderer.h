@@ -24,6 +24,9 @@ class Renderer : public Component {
     Ref<Mesh> mesh;
     /// Radius in world units of the soft blob shadow drawn under the renderer; 0: none.
     float blobShadowRadius = 0.0f;
+    /// Whether the mesh casts a shadow from the sun into the shadow map (characters never
+    /// do: they have blob shadows).
+    bool castShadows = true;
 
     ~Renderer() override;
 

@@ -471,15 +471,18 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
-    glViewport(0, 0, target_.Width(), target_.Height());
-    glDepthMask(GL_TRUE);
-    if (list.clearFlags == 0) {
-        glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (list.clearFlags == 1) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+    // Leaving the shadow map's framebuffer hands its pass to a software rasteriser's threads.
+    TimedDriverWork([&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+        glViewport(0, 0, target_.Width(), target_.Height());
+        glDepthMask(GL_TRUE);
+        if (list.clearFlags == 0) {
+            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (list.clearFlags == 1) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    });
 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);

@@ -88,8 +88,7 @@ TEST(ComponentLookup, UnloadingManyRootsRunsHooksInSceneOrder) {
     World world;
     std::vector<std::string> expected;
     for (int i = 0; i < 3; ++i) {
-        std::string name = "r";
-        name += std::to_string(i);
+        const std::string name = std::string("r").append(std::to_string(i));
         world.Add<Recorder>(name);
         expected.push_back(name + ":Disable");
         expected.push_back(name + ":Destroy");

@@ -188,10 +188,14 @@ TEST(PhysicsSteps, FrameLengthDecidesStepsBeforeUpdates) {
 TEST(PhysicsSteps, LongStallIsCutNotReplayed) {
     World world;
     world.Add<Silent>("s");
-    world.StepFrame(10.0);  // clamped to a third of a second, at most 8 steps
-    EXPECT_LE(world.GetEngine().PhysicsStepsLastFrame(), 8);
+    world.StepFrame(10.0);  // clamped to a third of a second (16.7 steps), cut at 8
+    EXPECT_EQ(world.GetEngine().PhysicsStepsLastFrame(), 8);
+    EXPECT_DOUBLE_EQ(world.GetEngine().GameTime(), double(1.0f / 3.0f));
+    // The 8.7 steps not run are dropped, not replayed: one step for one step's time.
     world.StepFrame(0.02);
-    EXPECT_LE(world.GetEngine().PhysicsStepsLastFrame(), 1);
+    EXPECT_EQ(world.GetEngine().PhysicsStepsLastFrame(), 1);
+    world.StepFrame(0.02);
+    EXPECT_EQ(world.GetEngine().PhysicsStepsLastFrame(), 1);
 }
 
 TEST(Hooks, ComponentOverridingNothingIsNeverListed) {

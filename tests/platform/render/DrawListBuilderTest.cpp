@@ -223,7 +223,8 @@ TEST_F(DrawListFixture, LocalParticlesFollowTheirObjectAndUIDrawnOnesAreSkipped)
 
 // With a sun, the meshes within reach of the view cast into its shadow map, one batch per
 // mesh whatever their materials and also from behind the camera; characters (blob shadows)
-// and water never do, nor what lies far beyond the shadow distance.
+// and water never do, nor a renderer told not to, nor what lies far beyond the shadow
+// distance.
 TEST_F(DrawListFixture, MeshesNearTheViewCastIntoTheSunsMap) {
     auto& sun = world_.Add<DirectionalLight>("sun");
     sun.GetTransform().EulerAngles({50, 20, 0});
@@ -235,6 +236,7 @@ TEST_F(DrawListFixture, MeshesNearTheViewCastIntoTheSunsMap) {
     Add(*box_, water, {2, 0, 0});
     Add<SkinnedMeshRenderer>(*capsule_, body, {-1, 0, 0});
     Add(*box_, red, {0, 0, 500});
+    Add(*box_, red, {-1, 1, 0}).castShadows = false;
     Build();
     ASSERT_TRUE(list_.shadowMap);
     EXPECT_EQ(list_.batches.front().pass, Pass::ShadowCaster);

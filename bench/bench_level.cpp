@@ -1,0 +1,135 @@
+// One whole level played headless, as `crewrun bot --level N` plays it: a fresh engine, the
+// start-up scene and the level through the real loaders, the autopilot dragging the pointer
+// frame by frame at 60 fps until the level has ended and the next scene is up. No rendering.
+// Counter: realtime_factor, game seconds simulated per wall second (loading included).
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/BotPilot.h"
+#include "app/crewrun/StartScene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/log/Console.h"
+#include "platform/log/Trace.h"
+#include "platform/math/Random.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Screen.h"
+#include "platform/storage/Store.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
+
+namespace {
+
+std::vector<std::string> LevelScenes(const std::string& assets) {
+    std::ifstream in(assets + "/settings/LevelSet.json");
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> names;
+    if (j.is_discarded()) return names;
+    for (const auto& e : j["fields"].value("levelScenes", nlohmann::json::array()))
+        names.push_back(e.value("sceneName", std::string()));
+    return names;
+}
+
+// The same search the bot makes for the end screen's continue button.
+std::optional<std::pair<float, float>> FindContinueButton() {
+    std::vector<platform::UIButton*> buttons;
+    platform::Engine::Current().FindAll(buttons);
+    for (platform::UIButton* b : buttons) {
+        if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
+        if (b->Owner().Name().find("Continue") == std::string::npos) continue;
+        const auto* rect = b->GetComponent<platform::RectTransform>();
+        if (!rect) continue;
+        const platform::Rect r = rect->ScreenRect();
+        return std::make_pair(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    return std::nullopt;
+}
+
+// Plays level `level` (one-based) once; the game seconds it took, or a negative value after
+// the reason went into `error`.
+double PlayLevel(const std::string& assets, const std::vector<std::string>& levels, int level,
+                 std::string& error) {
+    using namespace platform;
+    constexpr int kWidth = 1080, kHeight = 1920;
+    double clock = 0.0;
+    EngineConfig config;
+    config.clock = [&clock] { return clock; };
+    auto engine = std::make_unique<Engine>(std::move(config));
+    Random::Seed(1);
+    Screen::SetSize(kWidth, kHeight);
+    Store::SetInt("level_progress", level - 1);
+    Store::SetInt("KUILevel", level);
+    crewrun::BotPilot pilot(assets, levels, crewrun::BotMode::Win, kWidth, kHeight,
+                            &FindContinueButton);
+    Trace::SetSink([&pilot](std::string_view line) { pilot.Record(line); });
+    double played = -1.0;
+    if (!crewrun::LoadStartScene("Start", assets)) {
+        error = "the start-up scene did not load";
+    } else {
+        const double dt = 1.0 / 60.0;
+        for (int64_t k = 1; !engine->IsQuitting(); ++k) {
+            const double now = double(k) * dt;
+            pilot.Frame(now);
+            clock = now;
+            engine->Frame(dt);
+            if (!pilot.Ok()) {
+                error = pilot.Error();
+                break;
+            }
+            if (!pilot.Results().empty() && pilot.LevelsEntered() > 1 &&
+                now > pilot.LastContinue() + 1.0) {
+                if (!pilot.Results().front().won) error = "the autopilot lost the level";
+                played = now;
+                break;
+            }
+            if (now > 240.0) {
+                error = "the level did not end within 240 s of game time";
+                break;
+            }
+        }
+    }
+    Trace::SetSink({});
+    if (!engine->IsQuitting()) engine->AppQuit();
+    engine.reset();
+    return error.empty() ? played : -1.0;
+}
+
+void WholeLevel(benchmark::State& state) {
+    // A log line or two a run would bury the table.
+    platform::Console::SetTerminalEnabled(false);
+    const std::string assets = crewrun::DefaultAssetRoot();
+    const std::vector<std::string> levels = LevelScenes(assets);
+    const int level = int(state.range(0));
+    if (level > int(levels.size())) {
+        state.SkipWithError("the level set is shorter");
+        return;
+    }
+    state.SetLabel(levels[size_t(level - 1)]);
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        std::string error;
+        const double played = PlayLevel(assets, levels, level, error);
+        if (played < 0.0) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        gameSeconds += played;
+    }
+    state.counters["realtime_factor"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(WholeLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
