@@ -337,8 +337,10 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     Json camera =
         Obj("Main Camera", Transform(start.position + Vector3{0, 8, -9}),
             Json::array(
-                {Component("platform::Camera",
-                           {{"clearColor", level.value("sky", "#8fd8ff")}, {"fieldOfView", 60}}),
+                {Component("platform::Camera", {{"clearColor", level.value("sky", "#8fd8ff")},
+                                                {"skyHorizonColor", "#e4f6ff"},
+                                                {"skyZenithColor", level.value("sky", "#8fd8ff")},
+                                                {"fieldOfView", 60}}),
                  Component("platform::CameraBrain"),
                  Component("Korvane::CameraFollow",
                            {{"target", "#crew"}, {"offset", V({0, 7.5f, -8.0f})}}),
@@ -347,9 +349,9 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     camera["tag"] = "MainCamera";
     objects.push_back(std::move(camera));
     objects.push_back(
-        Obj("Sun", {{"rotation", Json::array({50, 30, 0})}},
+        Obj("Sun", {{"rotation", Json::array({62, 30, 0})}},
             Json::array({Component("platform::DirectionalLight",
-                                   {{"intensity", 0.85}, {"ambientColor", "#7a88a6"}})})));
+                                   {{"intensity", 0.5}, {"ambientColor", "#c8d2ea"}})})));
 
     Json hub =
         Obj("EventManager", Json::object(),
