@@ -452,15 +452,22 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
         }
     objects.push_back(
         Obj("FinishLine", Transform(end.position, yawEnd), Json::array(), std::move(squares)));
-    Json confetti =
-        Obj("Confetti", Transform(end.position + end.forward * 3.0f + Vector3{0, 4, 0}),
-            Json::array({Component("platform::ParticleEffect", {{"looping", true},
-                                                                {"emissionRate", 60},
-                                                                {"startSpeed", 4},
-                                                                {"startLifetime", 2.5},
-                                                                {"gravityModifier", 0.4},
-                                                                {"coneAngle", 60},
-                                                                {"startSize", 0.25}})}));
+    // Confetti in the game's five colours, one burst of each.
+    Json bursts = Json::array();
+    const char* confettiColours[] = {"#ff5c8c", "#4dadff", "#ffc72e", "#8c66fa", "#59e68c"};
+    for (int k = 0; k < 5; ++k)
+        bursts.push_back(Obj(Cat("Confetti_", k), Transform({float(k - 2) * 1.2f, 0, 0}),
+                             Json::array({Component("platform::ParticleEffect",
+                                                    {{"looping", true},
+                                                     {"emissionRate", 14},
+                                                     {"startSpeed", 4},
+                                                     {"startLifetime", 2.5},
+                                                     {"gravityModifier", 0.4},
+                                                     {"coneAngle", 60},
+                                                     {"startSize", 0.25},
+                                                     {"startColor", confettiColours[k]}})})));
+    Json confetti = Obj("Confetti", Transform(end.position + end.forward * 3.0f + Vector3{0, 4, 0}),
+                        Json::array(), std::move(bursts));
     confetti["id"] = "confetti";
     confetti["active"] = false;
     objects.push_back(std::move(confetti));
