@@ -120,4 +120,41 @@ TEST(OverlapSphere, LayersBuffersAndBadInput) {
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "Physics.OverlapSphere"));
 }
 
+// Colliders well inside the sphere are found without a shape test each, but still filtered:
+// triggers when queries skip them, and colliders turned off or moved to another layer since
+// the query tree was built.
+TEST(OverlapSphere, ClustersInsideTheSphereAreStillFiltered) {
+    World world;
+    const int32_t guy = LayerMask::NameToLayer("Guy");
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(&MakeBox(world, "B" + std::to_string(i),
+                                 {0.2f * float(i % 7), 0.2f * float(i / 7), 0}, {0.1f, 0.1f, 0.1f},
+                                 guy));
+    Physics::SyncTransforms();
+    const int32_t guys = LayerMask::GetMask({"Guy"});
+    const int32_t obstacles = LayerMask::GetMask({"Obstacle"});
+    EXPECT_EQ(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, guys).size(), 40u);
+
+    // Turned off and made a trigger: the tree is only refit, so it still names both.
+    boxes[3]->isTrigger = true;
+    boxes[5]->Enabled(false);
+    Physics::SyncTransforms();
+    Physics::QueriesHitTriggers(false);
+    auto found = Names(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, guys));
+    EXPECT_EQ(found.size(), 38u);
+    for (const char* gone : {"B3", "B5"})
+        EXPECT_EQ(std::count(found.begin(), found.end(), gone), 0) << gone;
+    Physics::QueriesHitTriggers(true);
+    EXPECT_EQ(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, guys).size(), 39u);
+
+    boxes[7]->Owner().Layer(LayerMask::NameToLayer("Obstacle"));
+    Physics::SyncTransforms();
+    found = Names(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, guys));
+    EXPECT_EQ(found.size(), 38u);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "B7"), 0);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, obstacles)),
+              (std::vector<std::string>{"B7"}));
+}
+
 }  // namespace
