@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,23 @@ namespace platform {
 
 class Scene;
 class Transform;
+
+namespace detail {
+// T declares its own reflected type, so the type's base chain answers "is it a T" without
+// the name compares of dynamic_cast.
+template <class T>
+concept OwnReflectedType = requires {
+    { &T::Type } -> std::same_as<const TypeInfo& (T::*)() const>;
+};
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (OwnReflectedType<T>)
+        return c->Type().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 /// A node of a scene: name, tag, layer, active flag, a transform, ordered children and
 /// components. Owned by its parent (or by its scene when it is a root). An object in no scene
@@ -118,13 +136,14 @@ private:
 
 template <class T>
 T* SceneObject::GetComponent() const {
+    // One type_info object per type in a single program; a miss only costs a second entry.
     for (const Lookup& l : lookups_) {
-        if (*l.type == typeid(T)) return static_cast<T*>(l.first);
+        if (l.type == &typeid(T)) return static_cast<T*>(l.first);
     }
     T* found = nullptr;
     for (const auto& c : components_) {
         if (c->destroying_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
             found = t;
             break;
         }
@@ -132,7 +151,7 @@ T* SceneObject::GetComponent() const {
     if (lookups_.size() < kMaxLookups) {
         lookups_.push_back(
             {&typeid(T),
-             [](Component& c) -> void* { return static_cast<void*>(dynamic_cast<T*>(&c)); },
+             [](Component& c) -> void* { return static_cast<void*>(detail::ComponentAs<T>(&c)); },
              static_cast<void*>(found)});
     }
     return found;
@@ -142,7 +161,7 @@ template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
         if (c->destroying_) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
 }
 

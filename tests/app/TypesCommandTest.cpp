@@ -57,3 +57,31 @@ TEST(TypesCommand, JsonListsFieldsDefaultsEnumsAndMethods) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene written only from the documentation loads as it stands: every scene example of
+// assets/README.md (a ```json block of {"objects": ...}) runs a frame without a word.
+TEST(AssetDocs, SceneExamplesLoadAsWritten) {
+    const std::string readme =
+        platform::testing::TempFolder::Read(crewtest::TestData("../../assets/README.md"));
+    platform::testing::TempFolder dir;
+    int examples = 0;
+    for (size_t at = readme.find("```json\n"); at != std::string::npos;
+         at = readme.find("```json\n", at + 1)) {
+        const size_t begin = at + 8;
+        const size_t end = readme.find("```", begin);
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = readme.substr(begin, end - begin);
+        if (!text.starts_with("{\"objects\"")) continue;
+        SCOPED_TRACE(text);
+        const std::string file = dir.Write(
+            std::string("Example").append(std::to_string(examples++)).append(".json"), text);
+        const auto r = crewtest::RunCrewrun({"sim", "--scene", file, "--frames", "2"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_GE(examples, 1);
+}
+
+}  // namespace

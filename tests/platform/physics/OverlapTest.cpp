@@ -127,10 +127,12 @@ TEST(OverlapSphere, ClustersInsideTheSphereAreStillFiltered) {
     World world;
     const int32_t guy = LayerMask::NameToLayer("Guy");
     std::vector<BoxCollider*> boxes;
-    for (int i = 0; i < 40; ++i)
-        boxes.push_back(&MakeBox(world, "B" + std::to_string(i),
-                                 {0.2f * float(i % 7), 0.2f * float(i / 7), 0}, {0.1f, 0.1f, 0.1f},
-                                 guy));
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "B";
+        name.append(std::to_string(i));
+        boxes.push_back(&MakeBox(world, name, {0.2f * float(i % 7), 0.2f * float(i / 7), 0},
+                                 {0.1f, 0.1f, 0.1f}, guy));
+    }
     Physics::SyncTransforms();
     const int32_t guys = LayerMask::GetMask({"Guy"});
     const int32_t obstacles = LayerMask::GetMask({"Obstacle"});
