@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& cache = world.GetEngine().System<platform::AssetCache>();
     cache.Root(root);
     platform::DataResult<platform::Asset*> loaded = cache.Load("settings/Fuzz");
-    if (!loaded) fuzz::CheckOneLine(loaded.Error().Message());
+    if (!loaded) fuzz::CheckErrorLines(loaded.Error().Message());
     return 0;
 }

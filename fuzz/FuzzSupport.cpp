@@ -73,14 +73,33 @@ void CheckOneLine(std::string_view message) {
     }
 }
 
+void CheckErrorLines(std::string_view message) {
+    // The loader gives each error of a file its own line, each naming its file first; data
+    // must not be able to break a line or start one.
+    size_t start = 0;
+    while (start <= message.size()) {
+        const size_t end = std::min(message.find('\n', start), message.size());
+        const std::string_view line = message.substr(start, end - start);
+        const size_t file = line.find(".json: ");
+        const bool named = file != std::string_view::npos &&
+                           line.substr(0, file).find_first_of(" '\"") == std::string_view::npos;
+        if (line.empty() || line.find_first_of("\r\f\v") != std::string_view::npos ||
+            (start > 0 && !named)) {
+            std::fprintf(stderr, "bad error line: %.*s\n", int(line.size()), line.data());
+            std::abort();
+        }
+        start = end + 1;
+    }
+}
+
 void PlayScene(const std::string& root, const std::string& nameOrPath, int frames) {
     platform::testing::World world;
     world.GetEngine().System<platform::AssetCache>().Root(root);
     platform::SceneManager& scenes = platform::SceneManager::Get();
-    if (scenes.LoadScene(nameOrPath) == nullptr) CheckOneLine(scenes.LastError());
+    if (scenes.LoadScene(nameOrPath) == nullptr) CheckErrorLines(scenes.LastError());
     world.Step(frames);
     for (const platform::LogLine& line : world.Log().Lines()) {
-        if (line.level != platform::LogLevel::Info) CheckOneLine(line.text);
+        if (line.level != platform::LogLevel::Info) CheckErrorLines(line.text);
     }
 }
 

@@ -20,6 +20,8 @@ void PlayScene(const std::string& root, const std::string& nameOrPath, int frame
 
 /// Aborts (a finding) when a message breaks the one-line promise of errors.
 void CheckOneLine(std::string_view message);
+/// Aborts unless every line of a loader's message is one error naming its file.
+void CheckErrorLines(std::string_view message);
 
 /// The input as text.
 inline std::string_view Text(const uint8_t* data, size_t size) {
