@@ -58,18 +58,9 @@ void WriteFile(const std::string& root, const std::string& relative, std::string
 }
 
 void CheckOneLine(std::string_view message) {
-    // A file with several mistakes reports each on a line of its own (up to 20): every line
-    // must be a whole message, none empty and none broken by other line controls.
-    size_t lines = 0;
-    for (size_t start = 0; start <= message.size(); ++lines) {
-        const size_t end = std::min(message.find('\n', start), message.size());
-        const std::string_view line = message.substr(start, end - start);
-        if (line.empty() || line.find_first_of("\r\f\v") != std::string_view::npos || lines >= 21) {
-            std::fprintf(stderr, "message is not one line per error: %.*s\n", int(message.size()),
-                         message.data());
-            std::abort();
-        }
-        start = end + 1;
+    if (message.find_first_of("\n\r\f\v") != std::string_view::npos) {
+        std::fprintf(stderr, "message spans lines: %.*s\n", int(message.size()), message.data());
+        std::abort();
     }
 }
 
