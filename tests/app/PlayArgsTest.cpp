@@ -6,6 +6,7 @@
 
 #include "RunCrewrun.h"
 #include "app/crewrun/PlayArgs.h"
+#include "app/crewrun/PlayRunner.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
         unsetenv("DISPLAY");
     }
     if (oldWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.exitCode, crewrun::kNoWindowExit);
     // The system's display libraries may say something of their own first.
     const std::string message =
         "error: crewrun play: cannot open a window: cannot reach the display (DISPLAY=:4321): "
