@@ -28,31 +28,6 @@
 
 namespace {
 
-std::vector<std::string> LevelScenes(const std::string& assets) {
-    std::ifstream in(assets + "/settings/LevelSet.json");
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> names;
-    if (j.is_discarded()) return names;
-    for (const auto& e : j["fields"].value("levelScenes", nlohmann::json::array()))
-        names.push_back(e.value("sceneName", std::string()));
-    return names;
-}
-
-// The same search the bot makes for the end screen's continue button.
-std::optional<std::pair<float, float>> FindContinueButton() {
-    std::vector<platform::UIButton*> buttons;
-    platform::Engine::Current().FindAll(buttons);
-    for (platform::UIButton* b : buttons) {
-        if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
-        if (b->Owner().Name().find("Continue") == std::string::npos) continue;
-        const auto* rect = b->GetComponent<platform::RectTransform>();
-        if (!rect) continue;
-        const platform::Rect r = rect->ScreenRect();
-        return std::make_pair(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    }
-    return std::nullopt;
-}
-
 // Plays level `level` (one-based) once; the game seconds it took, or a negative value after
 // the reason went into `error`.
 double PlayLevel(const std::string& assets, const std::vector<std::string>& levels, int level,
@@ -68,7 +43,7 @@ double PlayLevel(const std::string& assets, const std::vector<std::string>& leve
     Store::SetInt("level_progress", level - 1);
     Store::SetInt("KUILevel", level);
     crewrun::BotPilot pilot(assets, levels, crewrun::BotMode::Win, kWidth, kHeight,
-                            &FindContinueButton);
+                            &crewrun::FindContinueButton);
     Trace::SetSink([&pilot](std::string_view line) { pilot.Record(line); });
     double played = -1.0;
     if (!crewrun::LoadStartScene("Start", assets)) {
@@ -106,7 +81,12 @@ void WholeLevel(benchmark::State& state) {
     // A log line or two a run would bury the table.
     platform::Console::SetTerminalEnabled(false);
     const std::string assets = crewrun::DefaultAssetRoot();
-    const std::vector<std::string> levels = LevelScenes(assets);
+    std::vector<std::string> levels;
+    std::string setError;
+    if (!crewrun::ReadLevelSet(assets, levels, setError)) {
+        state.SkipWithError(setError.c_str());
+        return;
+    }
     const int level = int(state.range(0));
     if (level > int(levels.size())) {
         state.SkipWithError("the level set is shorter");

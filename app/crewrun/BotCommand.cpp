@@ -107,34 +107,6 @@ ArgParser BotParser(BotOptions& o) {
     return p;
 }
 
-bool ReadLevelSet(const std::string& assets, std::vector<std::string>& names, std::string& error) {
-    std::ifstream in(assets + "/settings/LevelSet.json");
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = "cannot read settings/LevelSet.json under " + assets;
-        return false;
-    }
-    for (const auto& e : j["fields"].value("levelScenes", nlohmann::json::array()))
-        names.push_back(e.value("sceneName", std::string()));
-    if (names.empty()) error = "settings/LevelSet.json lists no scenes";
-    return !names.empty();
-}
-
-// The end screen's continue button, as a player sees it: the pressable button named for it.
-std::optional<std::pair<float, float>> FindContinueButton() {
-    std::vector<platform::UIButton*> buttons;
-    platform::Engine::Current().FindAll(buttons);
-    for (platform::UIButton* b : buttons) {
-        if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
-        if (b->Owner().Name().find("Continue") == std::string::npos) continue;
-        const auto* rect = b->GetComponent<platform::RectTransform>();
-        if (!rect) continue;
-        const platform::Rect r = rect->ScreenRect();
-        return std::make_pair(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    }
-    return std::nullopt;
-}
-
 std::string Two(int n) {
     std::string s = n < 10 ? "0" : "";
     s.append(std::to_string(n));

@@ -1,4 +1,7 @@
 #include "app/crewrun/BotPilot.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,6 +9,34 @@
 #include "platform/input/Input.h"
 
 namespace crewrun {
+
+bool ReadLevelSet(const std::string& assets, std::vector<std::string>& names, std::string& error) {
+    std::ifstream in(assets + "/settings/LevelSet.json");
+    const nlohmann::json set = nlohmann::json::parse(in, nullptr, false);
+    if (set.is_object() && set.contains("fields") && set["fields"].is_object()) {
+        for (const auto& e : set["fields"].value("levelScenes", nlohmann::json::array()))
+            if (e.is_object()) names.push_back(e.value("sceneName", std::string()));
+    }
+    if (names.empty()) {
+        error = "no level scenes in " + assets + "/settings/LevelSet.json";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::pair<float, float>> FindContinueButton() {
+    std::vector<platform::UIButton*> buttons;
+    platform::Engine::Current().FindAll(buttons);
+    for (platform::UIButton* b : buttons) {
+        if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
+        if (b->Owner().Name().find("Continue") == std::string::npos) continue;
+        const auto* rect = b->GetComponent<platform::RectTransform>();
+        if (!rect) continue;
+        const platform::Rect r = rect->ScreenRect();
+        return std::make_pair(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    return std::nullopt;
+}
 
 namespace {
 

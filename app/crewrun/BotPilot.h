@@ -12,6 +12,14 @@
 
 namespace crewrun {
 
+/// The level set's scene names, in play order, from `settings/LevelSet.json` under `assets`.
+/// False with `error` when the file cannot be read or lists no scenes.
+bool ReadLevelSet(const std::string& assets, std::vector<std::string>& names, std::string& error);
+
+/// The end screen's continue button as a player sees it: the centre (origin bottom-left) of
+/// the pressable button named for it, if one is showing.
+std::optional<std::pair<float, float>> FindContinueButton();
+
 /// One level as the autopilot saw it end.
 struct BotResult {
     int level = 0;  // one-based place in the level set
