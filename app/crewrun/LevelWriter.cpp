@@ -474,10 +474,12 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     Json winCam =
         Obj("WinCamera",
             Transform(end.position + end.forward * 9.0f + Vector3{0, 4, 0}, yawEnd + 180.0f),
-            Json::array({Component("platform::VirtualCamera",
-                                   {{"priority", 0}, {"lookAt", "#crew"}, {"fieldOfView", 50}})}));
+            Json::array({Component(
+                "platform::VirtualCamera",
+                {{"enabled", false}, {"priority", 0}, {"lookAt", "#crew"}, {"fieldOfView", 50}})}));
     winCam["id"] = "wincam";
-    winCam["active"] = false;  // a live virtual camera would take the camera from the rig
+    // Switched off, so it does not take the camera from the rig; the win timeline's shot
+    // uses it all the same.
     objects.push_back(std::move(winCam));
     Json win = Obj(
         "WinTimeline", Json::object(),
