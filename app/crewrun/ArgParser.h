@@ -9,6 +9,11 @@
 
 namespace crewrun {
 
+/// The largest screen or window side a command accepts, in pixels.
+inline constexpr int kMaxScreenSide = 16384;
+/// The most frames a command runs when told a count.
+inline constexpr int64_t kMaxFrames = 100'000'000;
+
 /// Parses the options of one subcommand from a table, so each option is declared once with
 /// its help text. Accepts "--name value" and "--name=value"; every option at most once
 /// unless it was marked Repeatable().

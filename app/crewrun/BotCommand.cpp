@@ -75,7 +75,7 @@ ArgParser BotParser(BotOptions& o) {
                 })
         .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, 8192, o.width, o.height, e);
+                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
                 })
         .Flag("--gles", "draw the screenshots on OpenGL ES 3.0, the phones' API",
               [&o] { o.gles = true; })

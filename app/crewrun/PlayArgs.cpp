@@ -5,9 +5,6 @@
 namespace crewrun {
 namespace {
 
-constexpr int64_t kMaxFrames = 100'000'000;
-constexpr int kMaxWindowSide = 16384;
-
 ArgParser PlayParser(PlayOptions& o) {
     ArgParser p("crewrun play [--scene NAME] [--size WxH] [options]");
     p.Option(
@@ -16,7 +13,7 @@ ArgParser PlayParser(PlayOptions& o) {
          [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .Option("--size", "WxH", "window size (default 540x960)",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxWindowSide, o.width, o.height, e);
+                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
                 })
         .Option(
             "--assets", "DIR", "asset root (default: the project's assets folder)",

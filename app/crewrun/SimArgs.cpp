@@ -8,9 +8,7 @@
 namespace crewrun {
 namespace {
 
-constexpr int64_t kMaxFrames = 100'000'000;
 constexpr double kMaxSeconds = 86400.0;
-constexpr int kMaxScreenSide = 16384;
 
 std::string Seconds(double s) {
     char buf[32];
