@@ -684,6 +684,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
         body.force_ = Vector3::Zero();
         body.torque_ = Vector3::Zero();
     }
+    bullet_->dispatcher.overlaps.clear();
     bullet_->world.stepSimulation(stepSeconds, 0, stepSeconds);
     if (bullet_->filter.TakeCapped() && !pairsCapReported_) {
         pairsCapReported_ = true;
@@ -692,7 +693,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
                          "some part");
     }
     WriteBack();
-    contacts_->Gather(bullet_->dispatcher);
+    contacts_->Gather(bullet_->dispatcher, bullet_->dispatcher.overlaps);
     contacts_->Dispatch();
 }
 
