@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define CREW_NEIGHBOURS_WIDE 1
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #elif defined(__ARM_NEON)
 #include <arm_neon.h>
@@ -22,25 +25,33 @@ using platform::Vector3;
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(16)));
-using Mask = int32_t __attribute__((vector_size(16)));
+// The loop four lanes at a time: SSE, NEON, or plain vectors.
+namespace narrow {
+using V = float __attribute__((vector_size(16)));
+using M = int32_t __attribute__((vector_size(16)));
+constexpr int kW = 4;
 
-inline Lanes Splat(float x) {
-    return Lanes{x, x, x, x};
+inline V Load(const float* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
 }
-
+inline M LoadI(const int32_t* p) {
+    M v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
 // Correctly rounded, like std::sqrt, so each lane's term is the one the query path adds.
-inline Lanes Sqrt(Lanes x) {
+inline V Sqrt(V x) {
 #if defined(__SSE2__)
-    return Lanes(_mm_sqrt_ps(__m128(x)));
+    return V(_mm_sqrt_ps(__m128(x)));
 #elif defined(__ARM_NEON) && defined(__aarch64__)
-    return Lanes(vsqrtq_f32(float32x4_t(x)));
+    return V(vsqrtq_f32(float32x4_t(x)));
 #else
-    return Lanes{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+    return V{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
 #endif
 }
-
-inline bool Any(Mask m) {
+inline bool Any(M m) {
 #if defined(__SSE2__)
     return _mm_movemask_ps(_mm_castsi128_ps(__m128i(m))) != 0;
 #else
@@ -48,8 +59,48 @@ inline bool Any(Mask m) {
 #endif
 }
 
-inline Lanes Select(Mask m, Lanes yes, Lanes no) {
-    return Lanes((m & Mask(yes)) | (~m & Mask(no)));
+#include "game/crew/CrewNeighboursLoop.inl"
+}  // namespace narrow
+
+#if CREW_NEIGHBOURS_WIDE
+// The same loop eight lanes at a time, on machines that have AVX (without FMA, whose
+// fused rounding would give other sums than the narrow loop's).
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace wide {
+using V = float __attribute__((vector_size(32)));
+using M = int32_t __attribute__((vector_size(32)));
+constexpr int kW = 8;
+
+inline V Load(const float* p) {
+    V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline M LoadI(const int32_t* p) {
+    M v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline V Sqrt(V x) {
+    return V(_mm256_sqrt_ps(__m256(x)));
+}
+inline bool Any(M m) {
+    return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m))) != 0;
+}
+
+#include "game/crew/CrewNeighboursLoop.inl"
+}  // namespace wide
+#pragma GCC pop_options
+#endif
+
+void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNeighbours::Sphere& s,
+                CrewNeighbours::LaneSums& out) {
+#if CREW_NEIGHBOURS_WIDE
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) return wide::Accumulate(blocks, count, s, out);
+#endif
+    narrow::Accumulate(blocks, count, s, out);
 }
 
 bool Finite(const Vector3& v) {
@@ -133,16 +184,12 @@ void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
         const size_t i = rounds_.size();
         under_.push_back({top, int32_t(i)});
         rounds_.push_back({&owner, &t});
-        if (i % 4 == 0) {
-            Block& b = blocks_.emplace_back();
-            // Padding lanes are never live; their values only need to be harmless.
-            for (int k = 0; k < 3; ++k)
-                b.min[k] = b.max[k] = b.a[k] = b.ab[k] = b.pos[k] = Splat(0.0f);
-            b.len2 = b.radius = Splat(0.0f);
-            b.live = Mask{0, 0, 0, 0};
+        if (i % CrewNeighbours::kLanes == 0) {
+            // Zeroed: padding lanes are never live, and their zeros are harmless.
+            blocks_.emplace_back();
         }
         Block& b = blocks_.back();
-        const size_t l = i % 4;
+        const size_t l = i % CrewNeighbours::kLanes;
         const float mn[3] = {s.boundsMin.x, s.boundsMin.y, s.boundsMin.z};
         const float mx[3] = {s.boundsMax.x, s.boundsMax.y, s.boundsMax.z};
         const float a[3] = {s.a.x, s.a.y, s.a.z};
@@ -183,10 +230,10 @@ void CrewNeighbours::Refresh(const platform::SceneObject* top) {
         }
         const auto i = size_t(it->entry);
         const Vector3 p = rounds_[i].transform->Position();
-        Block& b = blocks_[i / 4];
-        b.pos[0][i % 4] = p.x;
-        b.pos[1][i % 4] = p.y;
-        b.pos[2][i % 4] = p.z;
+        Block& b = blocks_[i / kLanes];
+        b.pos[0][i % kLanes] = p.x;
+        b.pos[1][i % kLanes] = p.y;
+        b.pos[2][i % kLanes] = p.z;
     }
 }
 
@@ -223,54 +270,29 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
             if (it->entry >= 0 && rounds_[size_t(it->entry)].owner == skip) fn(size_t(it->entry));
         }
     };
-    each([&](size_t i) { blocks_[i / 4].live[i % 4] = 0; });
-
-    // The bounds test and the segment test of the physics query, lane by lane.
-    const Lanes lo[3] = {Splat(center.x - radius), Splat(center.y - radius),
-                         Splat(center.z - radius)};
-    const Lanes hi[3] = {Splat(center.x + radius), Splat(center.y + radius),
-                         Splat(center.z + radius)};
-    const Lanes c[3] = {Splat(center.x), Splat(center.y), Splat(center.z)};
-    const Lanes r = Splat(radius), zero = Splat(0.0f), one = Splat(1.0f);
-    Lanes sum[3] = {zero, zero, zero};
-    Mask counted = Mask{0, 0, 0, 0};
-    for (const Block& b : blocks_) {
-        Mask in = b.live & (b.min[0] <= hi[0]) & (b.max[0] >= lo[0]) & (b.min[2] <= hi[2]) &
-                  (b.max[2] >= lo[2]) & (b.min[1] <= hi[1]) & (b.max[1] >= lo[1]);
-        const Lanes ap0 = c[0] - b.a[0], ap1 = c[1] - b.a[1], ap2 = c[2] - b.a[2];
-        const Lanes dot = ap0 * b.ab[0] + ap1 * b.ab[1] + ap2 * b.ab[2];
-        // The clamped dot / len2 (0 for a sphere). The quotient is only needed strictly
-        // between the ends: a dot at or below 0 clamps to 0 and one at or above len2 to 1,
-        // as the rounded quotient would. A crowd's spheres sit below their capsules' lower
-        // ends, so the division is rarely done.
-        const Mask capsule = b.len2 > zero;
-        const Mask between = capsule & (dot > zero) & (dot < b.len2);
-        Lanes t = Select(capsule & (dot >= b.len2), one, zero);
-        if (Any(between)) {
-            const Lanes q = dot / Select(capsule, b.len2, one);
-            t = Select(between, Select(one < q, one, q), t);
-        }
-        const Lanes d0 = ap0 - b.ab[0] * t, d1 = ap1 - b.ab[1] * t, d2 = ap2 - b.ab[2] * t;
-        const Lanes reach = r + b.radius;
-        in &= (d0 * d0 + d1 * d1 + d2 * d2) <= reach * reach;
-        // Vector3::Normalized of centre minus position, scaled by the radius: one division
-        // (radius over length) in place of three, which rounds each term a little
-        // differently; the divider is what the loop waits on.
-        const Lanes x = c[0] - b.pos[0], y = c[1] - b.pos[1], z = c[2] - b.pos[2];
-        const Lanes mag = Sqrt(x * x + y * y + z * z);
-        const Mask add = in & (mag > Splat(1e-5f));
-        const Lanes scale = Select(add, r / Select(add, mag, one), zero);
-        sum[0] += x * scale;
-        sum[1] += y * scale;
-        sum[2] += z * scale;
-        counted -= in;
+    each([&](size_t i) { blocks_[i / kLanes].live[i % kLanes] = 0; });
+    Sphere s;
+    const float c[3] = {center.x, center.y, center.z};
+    for (int k = 0; k < 3; ++k) {
+        s.lo[k] = c[k] - radius;
+        s.hi[k] = c[k] + radius;
+        s.c[k] = c[k];
     }
-    each([&](size_t i) { blocks_[i / 4].live[i % 4] = -1; });
+    s.r = radius;
+    LaneSums lanes;
+    Accumulate(blocks_.data(), blocks_.size(), s, lanes);
+    each([&](size_t i) { blocks_[i / kLanes].live[i % kLanes] = -1; });
 
-    int count = counted[0] + counted[1] + counted[2] + counted[3];
-    Vector3 total(sum[0][0] + sum[0][1] + sum[0][2] + sum[0][3],
-                  sum[1][0] + sum[1][1] + sum[1][2] + sum[1][3],
-                  sum[2][0] + sum[2][1] + sum[2][2] + sum[2][3]);
+    int count = 0;
+    float total[3] = {0.0f, 0.0f, 0.0f};
+    for (int l = 0; l < kLanes; ++l)
+        count += lanes.count[l];
+    for (int k = 0; k < 3; ++k) {
+        total[k] = lanes.sum[k][0] + lanes.sum[k][4];
+        for (int l = 1; l < 4; ++l)
+            total[k] += lanes.sum[k][l] + lanes.sum[k][l + 4];
+    }
+    Vector3 others = Vector3::Zero();
     for (const Other& o : others_) {
         if (o.owner == skip) continue;
         if (!(o.min.x <= center.x + radius && o.max.x >= center.x - radius &&
@@ -279,9 +301,9 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
             continue;
         if (!platform::Physics::OverlapSphereTouches(*o.collider, center, radius)) continue;
         ++count;
-        total += radius * (center - o.pos).Normalized();
+        others += radius * (center - o.pos).Normalized();
     }
-    push += total;
+    push += Vector3(total[0], total[1], total[2]) + others;
     return count;
 }
 

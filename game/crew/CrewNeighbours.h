@@ -27,7 +27,7 @@ class CrewController;
 /// asking the physics for every follower, then each neighbour's object for its position,
 /// costs a pointer chase per pair. Instead, whenever a collider or any transform has changed
 /// since, Sum packs the colliders near the crew once: bounds, the segment of each sphere and
-/// capsule, and their objects' positions, four to a block, which every follower's sphere is
+/// capsule, and their objects' positions, eight to a block, which every follower's sphere is
 /// then tested against in one loop. A follower's own move (Place) refreshes only the
 /// positions of the colliders under it, so the snapshot stays current through the step.
 class CrewNeighbours {
@@ -55,21 +55,35 @@ public:
     void Place(const CrewController& crew, platform::Transform& t,
                const platform::Vector3& position, const platform::Quaternion& rotation);
 
-private:
-    using Lanes = float __attribute__((vector_size(16)));
-    using Mask = int32_t __attribute__((vector_size(16)));
-    // Four spheres or capsules lane by lane: what their test reads, then their objects'
-    // positions; `live` is all ones for an entry and zero for padding and left-out ones.
-    struct Block {
-        Lanes min[3];
-        Lanes max[3];
-        Lanes a[3];
-        Lanes ab[3];
-        Lanes len2;
-        Lanes radius;
-        Lanes pos[3];
-        Mask live;
+    /// Entries of one block: eight spheres or capsules lane by lane (what the shape test
+    /// reads, then their objects' positions), walked four or eight lanes at a time.
+    static constexpr int kLanes = 8;
+    struct alignas(32) Block {
+        float min[3][kLanes];
+        float max[3][kLanes];
+        float a[3][kLanes];
+        float ab[3][kLanes];
+        float len2[kLanes];
+        float radius[kLanes];
+        float pos[3][kLanes];
+        /// -1 for an entry, 0 for padding and entries left out of this sum.
+        int32_t live[kLanes];
     };
+    /// One sphere as the loop reads it: its bounds, centre and radius.
+    struct Sphere {
+        float lo[3];
+        float hi[3];
+        float c[3];
+        float r;
+    };
+    /// The loop's sums and counts per lane, added up in one fixed order afterwards, so
+    /// four or eight lanes at a time give the same result.
+    struct LaneSums {
+        float sum[3][kLanes];
+        int32_t count[kLanes];
+    };
+
+private:
     // Boxes and meshes, few near a crew: tested one by one by the physics.
     struct Other {
         platform::Collider* collider;
