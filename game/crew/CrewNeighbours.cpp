@@ -95,10 +95,12 @@ inline bool Any(M m) {
 #endif
 
 void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNeighbours::Sphere& s,
-                CrewNeighbours::LaneSums& out) {
+                CrewNeighbours::LaneSums& out, bool eight) {
 #if CREW_NEIGHBOURS_WIDE
     static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) return wide::Accumulate(blocks, count, s, out);
+    if (eight && avx) return wide::Accumulate(blocks, count, s, out);
+#else
+    (void)eight;
 #endif
     narrow::Accumulate(blocks, count, s, out);
 }
@@ -280,7 +282,7 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
     }
     s.r = radius;
     LaneSums lanes;
-    Accumulate(blocks_.data(), blocks_.size(), s, lanes);
+    Accumulate(blocks_.data(), blocks_.size(), s, lanes, wide);
     each([&](size_t i) { blocks_[i / kLanes].live[i % kLanes] = -1; });
 
     int count = 0;

@@ -38,6 +38,9 @@ public:
     /// Answers from the snapshot (true) or from one physics query per sphere (false); both
     /// give the same pushes up to rounding.
     bool snapshot = true;
+    /// Walks the snapshot eight lanes at a time where the processor can (true) or four at a
+    /// time (false); the sums are the same to the bit.
+    bool wide = true;
 
     /// One physics overlap, then each collider's object; `skip`'s colliders are left out.
     /// Adds to `push`, returns the count.
