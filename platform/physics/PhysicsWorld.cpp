@@ -19,6 +19,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MeshShapeData.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/QueryIndex.h"
@@ -653,6 +654,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
     return !bullet_->filter.layers.Collide(a, b);
 }
 
+void PhysicsWorld::QueriesHitTriggers(bool value) {
+    if (value == queriesHitTriggers_) return;
+    queriesHitTriggers_ = value;
+    index_->Bump();
+}
+
 void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i], false);
@@ -756,6 +763,20 @@ std::span<Collider* const> PhysicsWorld::OverlapSphere(const Vector3& center, fl
     const size_t count = index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_,
                                         overlapBuffer_.data(), overlapBuffer_.size());
     return {overlapBuffer_.data(), count};
+}
+
+bool PhysicsWorld::GetOverlapShape(const Collider& collider, OverlapShape& out) const {
+    return collider.backend_ && index_->Shape(*collider.backend_, out);
+}
+
+bool PhysicsWorld::OverlapSphereTouches(const Collider& collider, const Vector3& center,
+                                        float radius) const {
+    if (!collider.backend_ || !Finite(center) || !(radius >= 0)) return false;
+    return index_->Touches(*collider.backend_, ToBt(center), radius);
+}
+
+uint64_t PhysicsWorld::QueryStamp() const {
+    return index_->Stamp();
 }
 
 }  // namespace platform
