@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
@@ -70,7 +71,16 @@ void Upload(GLuint buffer, const std::vector<T>& data) {
 GLDevice::GLDevice() = default;
 GLDevice::~GLDevice() = default;
 
+bool GLDevice::IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (renderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 bool GLDevice::Init(std::string&) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = renderer && IsSoftwareRenderer(renderer);
     // Drivers that can compile on worker threads do so while the first frame is prepared;
     // FinishPrograms() waits for them.
 #ifdef __EMSCRIPTEN__
@@ -195,7 +205,7 @@ bool GLDevice::BeginFrame(int width, int height) {
             return false;
         }
     }
-    if (!target_.Resize(width, height)) {
+    if (!target_.Resize(width, height, samples_)) {
         error_ =
             "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " frame";
         return false;
