@@ -165,7 +165,6 @@ bool GLDevice::FinishPrograms(std::string& error) {
         u.shadowMap = g.Uniform("uShadowMap");
         u.lightViewProj = g.Uniform("uLightViewProj");
         u.shadowTexel = g.Uniform("uShadowTexel");
-        u.shadowOn = g.Uniform("uShadowOn");
         u.horizon = g.Uniform("uHorizon");
         u.zenith = g.Uniform("uZenith");
     }
@@ -326,7 +325,6 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     if (u.lightColor >= 0) glUniform3f(u.lightColor, sun.r * k, sun.g * k, sun.b * k);
     if (u.ambient >= 0) glUniform3f(u.ambient, sky.r * k, sky.g * k, sky.b * k);
     if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
-    if (u.shadowOn >= 0) glUniform1f(u.shadowOn, list.shadowMap && shadowMapReady_ ? 1.0f : 0.0f);
     SetMatrix(u.lightViewProj, list.lightViewProjection);
     if (u.shadowTexel >= 0) {
         glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(DrawList::kShadowMapSize),
@@ -351,6 +349,9 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
     glActiveTexture(GL_TEXTURE0);
     switch (p) {
         case Program::Surface:
+        case Program::SurfaceSpecular:
+        case Program::SurfaceShadowed:
+        case Program::SurfaceShadowedSpecular:
             glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_MainTex"), "white"));
             if (u.gloss >= 0) glUniform1f(u.gloss, m.GetFloat("_Glossiness"));
             if (u.lighting >= 0) glUniform1f(u.lighting, lit ? 1.0f : 0.0f);
@@ -582,6 +583,11 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
                 layout = Layout::Particle;
                 break;
         }
+        const bool lit = mat.Shader().name != "Unlit";
+        if (program == Program::Surface && b.pass != DrawList::Pass::Shadow && lit) {
+            program = GLShaderSources::Surface(list.shadowMap && shadowMapReady_,
+                                               mat.GetFloat("_Glossiness") > 0.0f);
+        }
         UseProgram(program, list, time);
         if (b.pass == DrawList::Pass::Shadow) {
             const Uniforms& u = uniforms_[Index(Program::Surface)];
@@ -590,7 +596,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             if (u.gloss >= 0) glUniform1f(u.gloss, 0.0f);
             if (u.lighting >= 0) glUniform1f(u.lighting, 0.0f);
         } else {
-            SetMaterialUniforms(program, mat, mat.Shader().name != "Unlit");
+            SetMaterialUniforms(program, mat, lit);
         }
         BindInstances(mesh.vao, layout, b.first);
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));

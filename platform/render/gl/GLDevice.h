@@ -98,7 +98,7 @@ private:
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
         GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
-        GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1, shadowOn = -1;
+        GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1;
         GLint horizon = -1, zenith = -1;
     };
 
