@@ -56,32 +56,27 @@ namespace {
 
 using platform::testing::World;
 
-void ComponentUpdate(benchmark::State& state) {
+// One frame of n objects each with a `Hooked` component.
+template <class Hooked>
+void HookLoop(benchmark::State& state) {
     World world;
     const int n = int(state.range(0));
     for (int i = 0; i < n; ++i)
-        world.Add<bench_core::Updater>("u");
+        world.Add<Hooked>("h");
     world.Step(2);
     for (auto _ : state)
         world.Step(1);
     state.counters["ns_per_component"] =
         benchmark::Counter(double(n) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void ComponentUpdate(benchmark::State& state) {
+    HookLoop<bench_core::Updater>(state);
+}
+void ComponentServices(benchmark::State& state) {
+    HookLoop<bench_core::ServiceUser>(state);
 }
 BENCHMARK(ComponentUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-void ComponentServices(benchmark::State& state) {
-    World world;
-    const int n = int(state.range(0));
-    for (int i = 0; i < n; ++i)
-        world.Add<bench_core::ServiceUser>("s");
-    world.Step(2);
-    for (auto _ : state)
-        world.Step(1);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(n) * double(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 BENCHMARK(ComponentServices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void SequenceResume(benchmark::State& state) {

@@ -51,6 +51,37 @@ void CrewStep(benchmark::State& state) {
 }
 BENCHMARK(CrewStep)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The followers' push sums alone, on the packed crowd a running crew forms: every follower's
+// sphere at the centre radius, from the crew's snapshot (range(1) 1) or from one physics
+// query per follower (0). Nothing moves in between, so the snapshot is packed once.
+void CrewPush(benchmark::State& state) {
+    crewtest::Options o;
+    o.guys = int(state.range(0));
+    o.trace = false;
+    o.controlPoints = crewtest::CurvedTrack();
+    o.length = 60.0f;
+    o.speed = 20.0f;
+    crewtest::CrewWorld w(o);
+    w.world.Step();
+    w.crew->StartLevel();
+    w.world.Step(150);
+    Korvane::CrewNeighbours& n = w.crew->Neighbours();
+    n.snapshot = state.range(1) != 0;
+    const int32_t mask = platform::LayerMask::GetMask({"Guy", "Obstacle"});
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        for (const auto& g : w.crew->GetGuys()) {
+            platform::Vector3 push;
+            pairs += n.Sum(*w.crew, g->GetTransform().Position(), 1.5f, mask, &g->guy->Owner(),
+                           push);
+            benchmark::DoNotOptimize(push);
+        }
+    }
+    state.counters["neighbours"] =
+        double(pairs) / double(state.iterations()) / double(w.crew->getCrewSize());
+}
+BENCHMARK(CrewPush)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -110,6 +110,6 @@ void WholeLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WholeLevel)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WholeLevel)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

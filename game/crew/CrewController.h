@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/crew/CrewNeighbours.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -63,6 +64,9 @@ class CrewController : public platform::Component {
     /// RemoveFromList, then the follower's Crash.
     void RemoveGuy(PathFollower* guy);
 
+    /// The followers' push apart, and where they write their poses so it stays current.
+    CrewNeighbours& Neighbours() { return neighbours; }
+
     /// Steering value now, world units to the right (negative: left).
     float TotMovement() const { return totMovement; }
     /// Steering change measured this frame.
@@ -85,6 +89,7 @@ private:
     void Report(const std::string& problem) const;
 
     std::vector<platform::Ref<PathFollower>> guys;
+    CrewNeighbours neighbours;
     float totMovement = 0.0f;
     float deltaMovement = 0.0f;
     float startTapPosition = -1.0f;

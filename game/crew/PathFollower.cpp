@@ -12,7 +12,6 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/MathFunctions.h"
 #include "platform/math/Random.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Engine.h"
@@ -130,14 +129,9 @@ void PathFollower::OldUpdate() {
                 (std::fabs(lastMovementOffset) - 0.0f) / (maxMovement - 0.0f) * (0.5f - 1.5f) +
                 1.5f;
             Vector3 push = Vector3::Zero();
-            int count = 0;
             const platform::SceneObject* model = guy ? &guy->Owner() : nullptr;
-            for (platform::Collider* c :
-                 platform::Physics::OverlapSphere(position, r, NeighbourMask())) {
-                if (&c->Owner() == model) continue;
-                ++count;
-                push += r * (position - c->Owner().GetTransform().Position()).Normalized();
-            }
+            const int count =
+                crew->Neighbours().Sum(*crew, position, r, NeighbourMask(), model, push);
             if (count > 0) push /= static_cast<float>(count);
             const Vector3 goal = crew->getTarget(maxMovement);
             position += (goal - position + push) * Math::Clamp01(k);
@@ -148,7 +142,7 @@ void PathFollower::OldUpdate() {
                    t.Right() * lastMovementOffset;
     }
     position += Vector3::Up() * terrainHeight;
-    t.SetPositionAndRotation(position, p.rot);
+    crew->Neighbours().Place(*crew, t, position, p.rot);
 }
 
 void PathFollower::FallProbe() {

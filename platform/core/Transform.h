@@ -77,6 +77,9 @@ class Transform final : public Component {
     /// Changes whenever the world pose of this transform may have changed: any write to it
     /// or to an ancestor, or a re-parenting. Compare with a value recorded earlier.
     uint32_t Version() const;
+    /// Advances with every write to any transform (a pose, a parent, a new object's place):
+    /// equal values mean no world pose anywhere changed in between.
+    static uint32_t ChangeClock() { return changeClock_; }
 
 private:
     friend class SceneObject;

@@ -44,7 +44,19 @@ bool ContactTracker::SameKey(const Touch& x, const Touch& y) {
     return x.a == y.a && x.b == y.b && x.trigger == y.trigger;
 }
 
-void ContactTracker::Gather(btDispatcher& dispatcher) {
+ContactTracker::Touch& ContactTracker::Open(ColliderBackend& c0, ColliderBackend& c1,
+                                            bool trigger) {
+    Touch& t = current_.emplace_back();
+    const bool swap = IdLess(c1.owner->Id(), c0.owner->Id());
+    t.a = (swap ? c1 : c0).owner->Id();
+    t.b = (swap ? c0 : c1).owner->Id();
+    t.trigger = trigger;
+    t.velocityA = StepVelocity(swap ? c1 : c0);
+    t.velocityB = StepVelocity(swap ? c0 : c1);
+    return t;
+}
+
+void ContactTracker::Gather(btDispatcher& dispatcher, std::span<const OverlapPair> overlaps) {
     if (dispatching_) return;
     current_.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -66,16 +78,9 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
             // Triggers report real overlap; solid pairs keep Bullet's contact persistence.
             if (trigger && p.getDistance() > 0) continue;
             if (c0 != last0 || c1 != last1 || !open) {
-                current_.emplace_back();
-                open = &current_.back();
+                open = &Open(*c0, *c1, trigger);
                 last0 = c0;
                 last1 = c1;
-                const bool swap = IdLess(c1->owner->Id(), c0->owner->Id());
-                open->a = (swap ? c1 : c0)->owner->Id();
-                open->b = (swap ? c0 : c1)->owner->Id();
-                open->trigger = trigger;
-                open->velocityA = StepVelocity(swap ? *c1 : *c0);
-                open->velocityB = StepVelocity(swap ? *c0 : *c1);
             }
             if (open->count >= int32_t(open->points.size())) continue;
             // Bullet's normal points from body 1 toward body 0.
@@ -87,6 +92,8 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
             raw.separation = p.getDistance();
         }
     }
+    for (const OverlapPair& o : overlaps)
+        Open(*o.a, *o.b, true);
     std::sort(current_.begin(), current_.end(), KeyLess);
     // Several manifolds (compound children) may describe one pair.
     size_t w = 0;

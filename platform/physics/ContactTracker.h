@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -19,6 +20,7 @@ struct Collision;
 namespace physics {
 
 struct ColliderBackend;
+struct OverlapPair;
 class LayerMatrix;
 
 /// Turns the contact manifolds left by a step into trigger enter/exit and collision enter
@@ -28,8 +30,9 @@ class ContactTracker {
 public:
     ContactTracker();
 
-    /// Reads the manifolds after a step and queues the step's events.
-    void Gather(btDispatcher& dispatcher);
+    /// Reads the manifolds and the overlap-only trigger pairs after a step and queues the
+    /// step's events.
+    void Gather(btDispatcher& dispatcher, std::span<const OverlapPair> overlaps);
     /// Calls the queued events' hooks in order, then forgets them.
     void Dispatch();
     /// Forgets pairs and queued events (engine teardown).
@@ -60,6 +63,7 @@ private:
 
     static bool KeyLess(const Touch& x, const Touch& y);
     static bool SameKey(const Touch& x, const Touch& y);
+    Touch& Open(ColliderBackend& c0, ColliderBackend& c1, bool trigger);
     void DispatchTrigger(const Touch& t, bool enter);
     void DispatchCollision(const Touch& t);
     void Deliver(const Ref<Collider>& side, const Ref<Collider>& other, Hook hook,

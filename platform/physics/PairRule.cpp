@@ -1,17 +1,43 @@
 #include "platform/physics/PairRule.h"
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include <span>
 
 #include "platform/physics/BodyBackend.h"
 #include "platform/physics/ColliderBackend.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsLimits.h"
+#include "platform/physics/ShapeTests.h"
 
 namespace platform::physics {
 namespace {
 
 const ProxyOwner* OwnerOf(const btCollisionObject* o) {
     return static_cast<const ProxyOwner*>(o->getUserPointer());
+}
+
+// A standalone trigger that is no mesh; a body's compound holds only boxes, spheres and
+// capsules, and a trigger never joins one.
+bool OverlapOnly(const ProxyOwner& a, const ProxyOwner& b) {
+    const ColliderBackend* ca = a.collider;
+    const ColliderBackend* cb = b.collider;
+    if (!(ca && ca->isTrigger) && !(cb && cb->isTrigger)) return false;
+    return !(ca && ca->shape.kind == ShapeKind::Mesh) && !(cb && cb->shape.kind == ShapeKind::Mesh);
+}
+
+// The colliders an object stands for: itself, or its body's compound children.
+std::span<ColliderBackend* const> PartsOf(const ProxyOwner& o, ColliderBackend* const& single) {
+    if (o.collider) return {&single, 1};
+    if (o.body) return o.body->children;
+    return {};
+}
+
+bool BoundsMeet(const WorldShape& a, const WorldShape& b) {
+    return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() &&
+           a.aabbMin.y() <= b.aabbMax.y() && b.aabbMin.y() <= a.aabbMax.y() &&
+           a.aabbMin.z() <= b.aabbMax.z() && b.aabbMin.z() <= a.aabbMax.z();
 }
 
 }  // namespace
@@ -87,6 +113,48 @@ bool PairDispatcher::needsCollision(const btCollisionObject* body0,
     // Two sleeping bodies keep their manifolds as they were.
     if (!body0->isActive() && !body1->isActive()) return false;
     return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
+}
+
+PairDispatcher::PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&PairDispatcher::NearCallback);
+    overlaps.reserve(64);
+}
+
+void PairDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                  const btDispatcherInfo& info) {
+    auto& self = static_cast<PairDispatcher&>(dispatcher);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const ProxyOwner* a = OwnerOf(o0);
+    const ProxyOwner* b = OwnerOf(o1);
+    if (!a || !b || !OverlapOnly(*a, *b)) {
+        defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // An algorithm left from before the pair became overlap-only would keep a stale manifold.
+    if (pair.m_algorithm) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        self.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    // The sleeping rule of needsCollision never applies here: a standalone trigger is either
+    // static (never put to sleep) or rides a body and never sleeps.
+    if (!self.needsCollision(o0, o1)) return;
+    self.Overlaps(*a, *b);
+}
+
+void PairDispatcher::Overlaps(const ProxyOwner& a, const ProxyOwner& b) {
+    ColliderBackend* const singleA = a.collider;
+    ColliderBackend* const singleB = b.collider;
+    for (ColliderBackend* ca : PartsOf(a, singleA)) {
+        for (ColliderBackend* cb : PartsOf(b, singleB)) {
+            if (ca == cb || !ca->valid || !cb->valid) continue;
+            if (!PairWanted(ca->proxy, cb->proxy)) continue;
+            if (layers && !layers->Collide(ca->layer, cb->layer)) continue;
+            if (!BoundsMeet(ca->shape, cb->shape) || !ShapesTouch(ca->shape, cb->shape)) continue;
+            overlaps.push_back({ca, cb});
+        }
+    }
 }
 
 }  // namespace platform::physics

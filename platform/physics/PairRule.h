@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/physics/ProxyOwner.h"
 
@@ -60,15 +61,33 @@ private:
     mutable bool capped_ = false;
 };
 
+/// Two colliders found overlapping by the overlap-only path.
+struct OverlapPair {
+    ColliderBackend* a = nullptr;
+    ColliderBackend* b = nullptr;
+};
+
 /// Narrowphase side: applies PairWanted every step (so pairs of a body turned kinematic go
 /// quiet) and, unlike Bullet's own, stays silent about pairs of static and kinematic objects
 /// (kinematic bodies do meet static triggers here).
+///
+/// Trigger pairs of boxes, spheres and capsules only need to know whether they overlap, so
+/// they skip Bullet's contact algorithms and manifolds: an exact shape test per pair of
+/// colliders fills `overlaps` instead. Pairs with a mesh go through Bullet as before.
 class PairDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit PairDispatcher(btCollisionConfiguration* config);
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
     /// The matrix of the world's filter, so pairs of layers turned off go quiet.
     const LayerMatrix* layers = nullptr;
+    /// Overlapping trigger pairs found by the last pass over the pairs (PairWanted and the
+    /// layer matrix already applied); the owner clears it before each step.
+    std::vector<OverlapPair> overlaps;
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void Overlaps(const ProxyOwner& a, const ProxyOwner& b);
 };
 
 }  // namespace platform::physics

@@ -27,6 +27,18 @@ std::span<Collider* const> Physics::OverlapSphere(const Vector3& center, float r
     return World().OverlapSphere(center, radius, layerMask);
 }
 
+bool Physics::GetOverlapShape(const Collider& collider, OverlapShape& out) {
+    return World().GetOverlapShape(collider, out);
+}
+
+bool Physics::OverlapSphereTouches(const Collider& collider, const Vector3& center, float radius) {
+    return World().OverlapSphereTouches(collider, center, radius);
+}
+
+uint64_t Physics::QueryStamp() {
+    return World().QueryStamp();
+}
+
 void Physics::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
     World().IgnoreLayerCollision(a, b, ignore);
 }

@@ -11,6 +11,20 @@ namespace platform {
 
 class Collider;
 
+/// A collider as the overlap queries test it, as of the last sync.
+struct OverlapShape {
+    /// Exact world bounds: a sphere reaches a collider only when its own bounds touch these.
+    Vector3 boundsMin;
+    Vector3 boundsMax;
+    /// Sphere or capsule: it touches a sphere (c, r) when the squared distance from c to the
+    /// segment a-b (a == b for a sphere) is at most (r + radius) squared. Other shapes are
+    /// tested by OverlapSphereTouches.
+    bool round = false;
+    Vector3 a;
+    Vector3 b;
+    float radius = 0.0f;
+};
+
 /// 3D physics façade over the running engine's PhysicsWorld. Queries see colliders (pose,
 /// size, layer, trigger flag) as of the last physics step or SyncTransforms: objects moved
 /// since then are found where they were. Queries allocate nothing, report trigger colliders unless
@@ -41,6 +55,18 @@ public:
     /// Same, into a buffer of the world's that stays valid until the next call.
     static std::span<Collider* const> OverlapSphere(const Vector3& center, float radius,
                                                     int32_t layerMask);
+
+    /// The shape OverlapSphere tests `collider` against; false (and `out` untouched) when the
+    /// collider is not in the queries' world (off, or its shape could not be placed).
+    static bool GetOverlapShape(const Collider& collider, OverlapShape& out);
+    /// Whether OverlapSphere would report `collider` for this sphere, by the same bounds and
+    /// shape test; its layer and trigger flag are not looked at. False for a collider outside
+    /// the queries' world.
+    static bool OverlapSphereTouches(const Collider& collider, const Vector3& center, float radius);
+    /// Changes whenever a query could answer differently: a sync that moved or changed a
+    /// collider, a collider added or taken out, QueriesHitTriggers changed. Equal values mean
+    /// every query, and every shape above, gives the same answer as before.
+    static uint64_t QueryStamp();
 
     /// Gravity in world units per second squared; default (0, -9.81, 0).
     static Vector3 Gravity();

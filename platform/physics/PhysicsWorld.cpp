@@ -19,6 +19,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/MeshShapeData.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/QueryIndex.h"
@@ -252,7 +253,7 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         c.childLocal = PoseOf(body.owner->GetTransform()).inverse() * c.shape.pose;
         if (c.childIndex >= 0 && !rebuildShape && wasValid) {
             body.compound.updateChildTransform(c.childIndex, c.childLocal, true);
-            if (body.inBullet) bullet_->world.updateSingleAabb(&body.rigid);
+            if (body.inBullet) bullet_->world.Refresh(body.rigid);
         } else {
             RebuildBody(body);
         }
@@ -273,7 +274,7 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         AddStandalone(c);
     } else {
         c.object.getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::Bit(c.layer);
-        bullet_->world.updateSingleAabb(&c.object);
+        bullet_->world.Refresh(c.object);
     }
     index_->Put(c);
 }
@@ -473,7 +474,8 @@ bool PhysicsWorld::TeleportBody(BodyBackend& b) {
     if (fresh || !b.isKinematic) b.rigid.setInterpolationWorldTransform(pose);
     if (!b.isKinematic) b.rigid.activate(true);
     b.valid = true;
-    if (b.inBullet) bullet_->world.updateSingleAabb(&b.rigid);
+    // A body without solid colliders pairs with nothing, so its bounds never matter.
+    if (b.inBullet && !b.children.empty()) bullet_->world.Refresh(b.rigid);
     return true;
 }
 
@@ -652,6 +654,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
     return !bullet_->filter.layers.Collide(a, b);
 }
 
+void PhysicsWorld::QueriesHitTriggers(bool value) {
+    if (value == queriesHitTriggers_) return;
+    queriesHitTriggers_ = value;
+    index_->Bump();
+}
+
 void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         SyncCollider(*colliders_[i], false);
@@ -665,7 +673,10 @@ void PhysicsWorld::Resync(Collider& collider) {
 
 void PhysicsWorld::PhysicsStep(float stepSeconds) {
     if (shuttingDown_) return;
+    // Bounds of what the sync moves are refreshed once, by the step itself.
+    bullet_->world.queueing = true;
     SyncTransforms();
+    bullet_->world.queueing = false;
     for (BodyBackend* b : bodies_) {
         PhysicsBody& body = *b->owner;
         if (b->inBullet && !b->isKinematic &&
@@ -677,7 +688,9 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
         body.force_ = Vector3::Zero();
         body.torque_ = Vector3::Zero();
     }
+    bullet_->dispatcher.overlaps.clear();
     bullet_->world.stepSimulation(stepSeconds, 0, stepSeconds);
+    bullet_->world.FlushQueued();
     if (bullet_->filter.TakeCapped() && !pairsCapReported_) {
         pairsCapReported_ = true;
         Console::Warning("Physics: more than " + std::to_string(physics::kMaxPairs) +
@@ -685,7 +698,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
                          "some part");
     }
     WriteBack();
-    contacts_->Gather(bullet_->dispatcher);
+    contacts_->Gather(bullet_->dispatcher, bullet_->dispatcher.overlaps);
     contacts_->Dispatch();
 }
 
@@ -750,6 +763,20 @@ std::span<Collider* const> PhysicsWorld::OverlapSphere(const Vector3& center, fl
     const size_t count = index_->Sphere(ToBt(center), radius, layerMask, queriesHitTriggers_,
                                         overlapBuffer_.data(), overlapBuffer_.size());
     return {overlapBuffer_.data(), count};
+}
+
+bool PhysicsWorld::GetOverlapShape(const Collider& collider, OverlapShape& out) const {
+    return collider.backend_ && index_->Shape(*collider.backend_, out);
+}
+
+bool PhysicsWorld::OverlapSphereTouches(const Collider& collider, const Vector3& center,
+                                        float radius) const {
+    if (!collider.backend_ || !Finite(center) || !(radius >= 0)) return false;
+    return index_->Touches(*collider.backend_, ToBt(center), radius);
+}
+
+uint64_t PhysicsWorld::QueryStamp() const {
+    return index_->Stamp();
 }
 
 }  // namespace platform

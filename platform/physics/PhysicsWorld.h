@@ -17,6 +17,7 @@ class btDbvtBroadphase;
 namespace platform {
 
 class Collider;
+struct OverlapShape;
 class PhysicsBody;
 class SceneObject;
 namespace physics {
@@ -54,7 +55,7 @@ public:
     void Gravity(const Vector3& value);
     /// Whether ray casts and overlaps report trigger colliders (default true).
     bool QueriesHitTriggers() const { return queriesHitTriggers_; }
-    void QueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+    void QueriesHitTriggers(bool value);
     /// The layer collision matrix of contacts; see Physics::IgnoreLayerCollision.
     void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore);
     bool GetIgnoreLayerCollision(int32_t a, int32_t b) const;
@@ -74,6 +75,11 @@ public:
     /// Same, into a buffer of this world's, valid until the next call.
     std::span<Collider* const> OverlapSphere(const Vector3& center, float radius,
                                              int32_t layerMask);
+
+    /// See Physics::GetOverlapShape, OverlapSphereTouches and QueryStamp.
+    bool GetOverlapShape(const Collider& collider, OverlapShape& out) const;
+    bool OverlapSphereTouches(const Collider& collider, const Vector3& center, float radius) const;
+    uint64_t QueryStamp() const;
 
     /// Number of colliders and bodies that are on.
     size_t ColliderCount() const { return colliders_.size(); }

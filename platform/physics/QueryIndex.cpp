@@ -9,6 +9,7 @@
 
 #include "platform/physics/ColliderBackend.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/ShapeTests.h"
 
 namespace platform::physics {
@@ -189,6 +190,7 @@ void QueryIndex::Put(ColliderBackend& c) {
     }
     box.radius = s.radius;
     if (!fresh) moved_ = true;
+    ++stamp_;
 }
 
 void QueryIndex::Remove(ColliderBackend& c) {
@@ -201,6 +203,7 @@ void QueryIndex::Remove(ColliderBackend& c) {
     pendingFree_.push_back(slot);
     ++deadSinceBuild_;
     --live_;
+    ++stamp_;
 }
 
 void QueryIndex::Prepare() {
@@ -456,6 +459,29 @@ bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar max
     }
     const float reach = radius + r.radius;
     return d2 <= reach * reach;
+}
+
+bool QueryIndex::Shape(const ColliderBackend& c, OverlapShape& out) const {
+    if (c.querySlot < 0) return false;
+    const Box& b = boxes_[size_t(c.querySlot)];
+    out.boundsMin = Vector3(b.min[0], b.min[1], b.min[2]);
+    out.boundsMax = Vector3(b.max[0], b.max[1], b.max[2]);
+    out.round = b.round != 0;
+    out.a = Vector3(b.a[0], b.a[1], b.a[2]);
+    out.b = Vector3(b.b[0], b.b[1], b.b[2]);
+    out.radius = b.radius;
+    return true;
+}
+
+bool QueryIndex::Touches(const ColliderBackend& c, const btVector3& center, btScalar radius) const {
+    if (c.querySlot < 0) return false;
+    Reach reach;
+    for (int i = 0; i < 3; ++i) {
+        reach.min[i] = center[i] - radius;
+        reach.max[i] = center[i] + radius;
+    }
+    const Box& b = boxes_[size_t(c.querySlot)];
+    return Touch(b.min, b.max, reach) && TouchesShape(c.querySlot, center, radius);
 }
 
 size_t QueryIndex::Sphere(const btVector3& center, btScalar radius, int32_t mask, bool hitTriggers,

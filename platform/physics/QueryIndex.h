@@ -8,7 +8,8 @@
 
 namespace platform {
 class Collider;
-}
+struct OverlapShape;
+}  // namespace platform
 
 namespace platform::physics {
 
@@ -46,6 +47,15 @@ public:
 
     /// Number of colliders in the index.
     size_t Size() const { return live_; }
+
+    /// What Sphere tests the collider against; false when it is not in.
+    bool Shape(const ColliderBackend& c, OverlapShape& out) const;
+    /// Sphere's test of one collider (bounds, then shape), its layer and trigger flag aside.
+    bool Touches(const ColliderBackend& c, const btVector3& center, btScalar radius) const;
+    /// Advances whenever a query could answer differently (see Physics::QueryStamp).
+    uint64_t Stamp() const { return stamp_; }
+    /// Something the queries depend on changed outside the index.
+    void Bump() { ++stamp_; }
 
 private:
     // What a candidate reads, in one cache line: bounds, what filters it, and spheres and
@@ -94,6 +104,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<Root> roots_;
     std::vector<btVector3> centers_;
+    uint64_t stamp_ = 0;
     size_t live_ = 0;
     size_t built_ = 0;
     size_t addedSinceBuild_ = 0;

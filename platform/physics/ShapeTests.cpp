@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/physics/MeshShapeData.h"
@@ -189,7 +190,148 @@ bool SphereMesh(const WorldShape& s, const btVector3& center, btScalar radius) {
     return cb.hit;
 }
 
+// Squared distance between segments [p1, q1] and [p2, q2].
+btScalar SegmentSegment2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                         const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    const btScalar tiny = btScalar(1e-12);
+    btScalar s = 0, t = 0;
+    if (a <= tiny && e <= tiny) return r.length2();
+    if (a <= tiny) {
+        t = std::clamp(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= tiny) {
+            s = std::clamp(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2);
+            const btScalar denom = a * e - b * b;
+            s = denom > tiny * a * e ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1))
+                                     : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// Squared distance from the box (half-extents h, centred at the origin of its frame) to the
+// point p(t) = p + d t, t in [0, 1], written as a sum over axes of the part outside the slab.
+btScalar OutsideBox2(const btVector3& h, const btVector3& p, const btVector3& d, btScalar t) {
+    btScalar sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar x = std::fabs(p[i] + d[i] * t) - h[i];
+        if (x > 0) sum += x * x;
+    }
+    return sum;
+}
+
+// Squared distance from a segment to a box: the distance is convex along the segment and a
+// quadratic between the points where the segment crosses a face plane, so the least value
+// is the best of each piece's own minimum.
+btScalar SegmentBox2(const WorldShape& box, const btVector3& a, const btVector3& b) {
+    const btMatrix3x3& basis = box.pose.getBasis();
+    const btVector3 p = (a - box.pose.getOrigin()) * basis;
+    const btVector3 d = ((b - box.pose.getOrigin()) * basis) - p;
+    const btVector3& h = box.halfExtents;
+    std::array<btScalar, 8> cuts{};
+    size_t n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) continue;
+        for (const btScalar plane : {-h[i], h[i]}) {
+            const btScalar t = (plane - p[i]) / d[i];
+            if (t > 0 && t < 1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1;
+    // At most eight values: an insertion sort.
+    for (size_t i = 1; i < n; ++i) {
+        for (size_t j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
+    }
+    btScalar best = std::min(OutsideBox2(h, p, d, 0), OutsideBox2(h, p, d, 1));
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const btScalar lo = cuts[k], hi = cuts[k + 1];
+        if (hi - lo <= 0) continue;
+        const btScalar mid = (lo + hi) * btScalar(0.5);
+        // On this piece each axis is below, inside or above its slab throughout.
+        btScalar num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar x = p[i] + d[i] * mid;
+            if (x > h[i]) {
+                num += (p[i] - h[i]) * d[i];
+                den += d[i] * d[i];
+            } else if (x < -h[i]) {
+                num += (p[i] + h[i]) * d[i];
+                den += d[i] * d[i];
+            }
+        }
+        const btScalar t = den > 0 ? std::clamp(-num / den, lo, hi) : mid;
+        best = std::min(best, OutsideBox2(h, p, d, t));
+    }
+    return best;
+}
+
+// Separating-axis test of two boxes; touching faces count as overlap.
+bool BoxesTouch(const WorldShape& a, const WorldShape& b) {
+    const btMatrix3x3& A = a.pose.getBasis();
+    const btMatrix3x3& B = b.pose.getBasis();
+    const btVector3& ea = a.halfExtents;
+    const btVector3& eb = b.halfExtents;
+    // b's axes and centre in a's frame; the epsilon keeps near-parallel edge pairs from
+    // inventing a separating axis out of rounding.
+    const btMatrix3x3 R = A.transposeTimes(B);
+    const btVector3 t = (b.pose.getOrigin() - a.pose.getOrigin()) * A;
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            absR[i][j] = std::fabs(R[i][j]) + btScalar(1e-6);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const btScalar rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::fabs(t[i]) > ea[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        const btScalar tj = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        if (std::fabs(tj) > ra + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const btScalar rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            const btScalar d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (std::fabs(d) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool ShapesTouch(const WorldShape& a, const WorldShape& b) {
+    if (a.kind == ShapeKind::Mesh || b.kind == ShapeKind::Mesh) return false;
+    // Each pair of kinds once, ordered so that a's kind comes later (box, sphere, capsule).
+    if (int(a.kind) < int(b.kind)) return ShapesTouch(b, a);
+    if (b.kind == ShapeKind::Sphere) return SphereTouchesShape(a, b.pose.getOrigin(), b.radius);
+    if (a.kind == ShapeKind::Sphere) return SphereTouchesShape(b, a.pose.getOrigin(), a.radius);
+    if (b.kind == ShapeKind::Capsule) {
+        const btScalar r = a.radius + b.radius;
+        return SegmentSegment2(a.capA, a.capB, b.capA, b.capB) <= r * r;
+    }
+    if (a.kind == ShapeKind::Capsule) return SegmentBox2(b, a.capA, a.capB) <= a.radius * a.radius;
+    return BoxesTouch(a, b);
+}
 
 btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVector3& p) {
     const btVector3 ab = b - a;

@@ -16,6 +16,10 @@ bool RayHitsShape(const WorldShape& shape, const btVector3& origin, const btVect
 /// True when the sphere touches or overlaps the shape.
 bool SphereTouchesShape(const WorldShape& shape, const btVector3& center, btScalar radius);
 
+/// True when two box, sphere or capsule shapes touch or overlap (exact, no margins). Meshes
+/// are not handled: false.
+bool ShapesTouch(const WorldShape& a, const WorldShape& b);
+
 /// Closest point of segment [a, b] to p.
 btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVector3& p);
 

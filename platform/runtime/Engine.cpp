@@ -259,10 +259,25 @@ void Engine::RunList(int l, Fn&& fn) {
     // Components that turn on during this pass wait for the next one.
     const size_t n = list.items.size();
     static constexpr const char* kNames[3] = {"OnUpdate", "OnPhysicsStep", "OnLateUpdate"};
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
+    auto call = [&](Component* c) {
         if (c) HookCaller::Guard(*c, kNames[l], [&] { fn(*c); });
+    };
+    // Components live wherever they were allocated: in a list too long to stay cached, fetch
+    // a few ahead so it costs its hooks, not a cache miss per component (the first two lines
+    // hold the base and the first fields of the derived type).
+    constexpr size_t kAhead = 8;
+    constexpr size_t kCachedList = 2048;
+    size_t i = 0;
+    if (n > kCachedList) {
+        for (; i + kAhead < n; ++i) {
+            const char* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            call(list.items[i]);
+        }
     }
+    for (; i < n; ++i)
+        call(list.items[i]);
     --iterating_[l];
 }
 

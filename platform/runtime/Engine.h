@@ -240,6 +240,8 @@ private:
         EngineSystem* system;
     };
     EngineSystem& AddSystem(size_t slot, SystemPhase phase, std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T& CreateSystem();
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;    // creation order
     std::vector<PhasedSystem> phased_;                      // the order hooks run in
@@ -249,7 +251,15 @@ private:
 
 template <class T>
 T& Engine::System() {
-    if (EngineSystem* s = slots_[kSystemSlot<T>]) return *static_cast<T*>(s);
+    if (EngineSystem* s = slots_[kSystemSlot<T>]) [[likely]]
+        return *static_cast<T*>(s);
+    return CreateSystem<T>();
+}
+
+// Out of line and cold: the first use only, so the lookup inlined into every hook stays a
+// load and a test.
+template <class T>
+[[gnu::noinline, gnu::cold]] T& Engine::CreateSystem() {
     return static_cast<T&>(AddSystem(kSystemSlot<T>, T::kPhase, std::make_unique<T>()));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/testing/World.h"
 
 namespace platform::testing {
@@ -84,6 +86,42 @@ TEST(Transform, VersionChangesWhenAnAncestorMoves) {
     const uint32_t settled = c.Version();
     (void)c.Position();
     EXPECT_EQ(c.Version(), settled) << "reading does not count as a change";
+}
+
+// The clock moves with a write to any transform, and only then.
+TEST(Transform, ChangeClockAdvancesWithEveryWriteAnywhere) {
+    World world;
+    SceneObject& parent = world.Create("parent");
+    SceneObject& child = world.Create("child", &parent);
+    SceneObject& other = world.Create("other");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    } rows[] = {
+        {"reading poses", [&] { (void)child.GetTransform().Position(); }, false},
+        {"a parent's position",
+         [&] {
+             parent.GetTransform().Position({1, 0, 0});
+         },
+         true},
+        {"a child's local rotation",
+         [&] { child.GetTransform().LocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"an unrelated object's scale",
+         [&] {
+             other.GetTransform().LocalScale({2, 2, 2});
+         },
+         true},
+        {"re-parenting", [&] { other.SetParent(&parent, true); }, true},
+        {"a new object", [&] { world.Create("new"); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        (void)child.GetTransform().Position();
+        const uint32_t before = Transform::ChangeClock();
+        row.act();
+        EXPECT_EQ(Transform::ChangeClock() != before, row.changes);
+    }
 }
 
 TEST(SceneObject, LayerOutsideRangeIsRefused) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,144 @@ TEST(OverlapSphere, ClustersInsideTheSphereAreStillFiltered) {
     EXPECT_EQ(std::count(found.begin(), found.end(), "B7"), 0);
     EXPECT_EQ(Names(Physics::OverlapSphere({0.6f, 0.5f, 0}, 5, obstacles)),
               (std::vector<std::string>{"B7"}));
+}
+
+// One collider's test and its published shape agree with the query itself, for every shape
+// kind (a body's capsules, rotated boxes and a mesh included), near and far, on the bounds'
+// edges and inside.
+TEST(OverlapSphere, OneColliderTestAndShapeAgreeWithTheQuery) {
+    World world;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-3.0f, 3.0f), size(0.05f, 0.8f);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 p(at(rng), at(rng), at(rng));
+        std::string name = "C";
+        name.append(std::to_string(i));
+        switch (i % 5) {
+            case 0:
+                all.push_back(&physics_test::MakeSphere(world, name, p, size(rng)));
+                break;
+            case 1: {
+                auto& c = world.Add<CapsuleCollider>(name);
+                c.GetTransform().Position(p);
+                c.GetTransform().Rotation(Quaternion::Euler(at(rng) * 30, at(rng) * 30, 0));
+                c.radius = size(rng) * 0.5f;
+                c.height = size(rng) * 4;
+                c.direction = i % 3;
+                all.push_back(&c);
+                break;
+            }
+            case 2:
+                all.push_back(&physics_test::MakeWalker(world, name, p));
+                break;
+            case 3: {
+                auto& b = MakeBox(world, name, p, {size(rng), size(rng), size(rng)});
+                b.GetTransform().Rotation(Quaternion::Euler(at(rng) * 30, at(rng) * 30, 0));
+                all.push_back(&b);
+                break;
+            }
+            default: {
+                auto& m = world.Add<MeshCollider>(name);
+                m.GetTransform().Position(p);
+                const std::vector<Vector3> v{{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0.3f, 0.5f}};
+                m.SetMesh(v, std::vector<int32_t>{0, 1, 2});
+                all.push_back(&m);
+            }
+        }
+    }
+    Physics::SyncTransforms();
+    int touching = 0;
+    for (int q = 0; q < 400; ++q) {
+        const Vector3 c(at(rng), at(rng), at(rng));
+        const float r = q % 10 == 0 ? 0.0f : size(rng) * 2;
+        const auto found = Physics::OverlapSphere(c, r, Physics::kAllLayers);
+        for (Collider* k : all) {
+            const bool in = std::find(found.begin(), found.end(), k) != found.end();
+            touching += in;
+            ASSERT_EQ(Physics::OverlapSphereTouches(*k, c, r), in) << k->Owner().Name() << " " << q;
+            OverlapShape s;
+            ASSERT_TRUE(Physics::GetOverlapShape(*k, s));
+            const bool bounds = s.boundsMin.x <= c.x + r && s.boundsMax.x >= c.x - r &&
+                                s.boundsMin.y <= c.y + r && s.boundsMax.y >= c.y - r &&
+                                s.boundsMin.z <= c.z + r && s.boundsMax.z >= c.z - r;
+            if (!bounds) {
+                ASSERT_FALSE(in) << k->Owner().Name();
+            }
+            const bool round =
+                dynamic_cast<SphereCollider*>(k) || dynamic_cast<CapsuleCollider*>(k);
+            ASSERT_EQ(s.round, round) << k->Owner().Name();
+            if (!round || !bounds) continue;
+            const Vector3 ab = s.b - s.a, ap = c - s.a;
+            const float len2 = Vector3::Dot(ab, ab);
+            const float t = len2 > 0 ? std::clamp(Vector3::Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const float reach = r + s.radius;
+            EXPECT_EQ((ap - ab * t).SqrMagnitude() <= reach * reach, in) << k->Owner().Name();
+        }
+    }
+    EXPECT_GT(touching, 400);  // the table reaches both answers
+
+    all[0]->Enabled(false);
+    OverlapShape s;
+    EXPECT_FALSE(Physics::GetOverlapShape(*all[0], s));
+    EXPECT_FALSE(Physics::OverlapSphereTouches(*all[0], Vector3::Zero(), 100.0f));
+    EXPECT_FALSE(Physics::OverlapSphereTouches(*all[1], Vector3::Zero(), -1.0f));
+    EXPECT_FALSE(Physics::OverlapSphereTouches(
+        *all[1], Vector3(std::numeric_limits<float>::quiet_NaN(), 0, 0), 100.0f));
+}
+
+// The stamp moves exactly when what the queries see changes: moves count once synced.
+TEST(Physics, QueryStampMarksEveryChangeTheQueriesSee) {
+    World world;
+    auto& box = MakeBox(world, "Box", {0, 0, 0}, {1, 1, 1});
+    auto& walker = physics_test::MakeWalker(world, "Walker", {3, 0, 0});
+    Physics::SyncTransforms();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    } rows[] = {
+        {"a query",
+         [] {
+             (void)Physics::OverlapSphere({0, 0, 0}, 5, Physics::kAllLayers);
+         },
+         false},
+        {"a sync with nothing moved", [] { Physics::SyncTransforms(); }, false},
+        {"a move not yet synced",
+         [&] {
+             box.GetTransform().Position({0, 1, 0});
+         },
+         false},
+        {"its sync", [] { Physics::SyncTransforms(); }, true},
+        {"a body moved and synced",
+         [&] {
+             walker.GetTransform().Position({3, 1, 0});
+             Physics::SyncTransforms();
+         },
+         true},
+        {"a new collider",
+         [&] {
+             physics_test::MakeSphere(world, "Ball", {5, 0, 0}, 0.5f);
+         },
+         true},
+        {"a collider off", [&] { box.Enabled(false); }, true},
+        {"a collider on", [&] { box.Enabled(true); }, true},
+        {"triggers left out", [] { Physics::QueriesHitTriggers(false); }, true},
+        {"the same setting again", [] { Physics::QueriesHitTriggers(false); }, false},
+        {"another layer, synced",
+         [&] {
+             box.Owner().Layer(LayerMask::NameToLayer("Obstacle"));
+             Physics::SyncTransforms();
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const uint64_t before = Physics::QueryStamp();
+        row.act();
+        EXPECT_EQ(Physics::QueryStamp() != before, row.changes);
+    }
+    Physics::QueriesHitTriggers(true);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/crew/CrewNeighbours.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/game/crew/CrewWorld.h"
+
+namespace {
+
+using crewtest::CrewWorld;
+using crewtest::Options;
+using Korvane::CrewNeighbours;
+using Korvane::PathFollower;
+using platform::Vector3;
+
+int32_t Mask() {
+    return platform::LayerMask::GetMask({"Guy", "Obstacle"});
+}
+
+platform::SceneObject& Obstacle(CrewWorld& w, const Vector3& at, bool box,
+                                platform::SceneObject* parent = nullptr) {
+    platform::SceneObject& o = w.world.Create(box ? "Crate" : "Rock", parent);
+    o.SetActive(false);
+    o.Layer(platform::LayerMask::NameToLayer("Obstacle"));
+    if (box) {
+        auto& b = o.AddComponent<platform::BoxCollider>();
+        b.size = Vector3(0.6f, 1.0f, 0.3f);
+        o.GetTransform().Rotation(platform::Quaternion::Euler(0, 35, 0));
+    } else {
+        o.AddComponent<platform::SphereCollider>().radius = 0.3f;
+    }
+    o.GetTransform().Position(at);
+    o.SetActive(true);
+    return o;
+}
+
+// A crew of 40 standing packed in formation with obstacles among them, a hat on one
+// follower (its own object, not its model) and a ball on another layer.
+struct Packed {
+    CrewWorld w;
+    platform::SceneObject* crate = nullptr;
+    platform::SceneObject* rock = nullptr;
+    explicit Packed(Options o) : w(o) {
+        w.world.Step();
+        crate = &Obstacle(w, {0.2f, 0, -1.0f}, true);
+        rock = &Obstacle(w, {-0.6f, 0.2f, -0.5f}, false);
+        Obstacle(w, {0.5f, 0, -2.0f}, false, &w.Guy(3).Owner());
+        platform::SceneObject& ball = w.world.Create("Ball");
+        ball.AddComponent<platform::SphereCollider>().radius = 0.4f;
+        auto& hat =
+            w.world.Create("Hat", &w.Guy(5).Owner()).AddComponent<platform::SphereCollider>();
+        hat.radius = 0.1f;
+        hat.Owner().Layer(8);
+        hat.GetTransform().LocalPosition({0, 1.2f, 0});
+        w.world.Step();
+    }
+};
+
+Options Crowd(int guys) {
+    Options o;
+    o.guys = guys;
+    o.trace = false;
+    return o;
+}
+
+// Both ways of summing, for the spheres of every follower and some others, right after
+// what each row does: the same neighbours, and the same push up to rounding.
+TEST(CrewNeighbours, TheSnapshotAnswersAsTheQueryDoes) {
+    const struct {
+        const char* name;
+        std::function<void(Packed&)> act;
+    } rows[] = {
+        {"as synced", [](Packed&) {}},
+        {"followers placed one after the other, not synced",
+         [](Packed& p) {
+             for (size_t i = 0; i < 40; i += 3) {
+                 CrewWorld& w = p.w;
+                 Korvane::PathFollower& g = w.Guy(i);
+                 const Vector3 p = g.GetTransform().Position();
+                 w.crew->Neighbours().Place(*w.crew, g.GetTransform(), p + Vector3(0.3f, 0, 0.2f),
+                                            g.GetTransform().Rotation());
+             }
+         }},
+        {"an obstacle moved by other code",
+         [](Packed& p) {
+             p.rock->GetTransform().Position({-0.2f, 0, -0.8f});
+         }},
+        {"the crew moved, carrying its followers",
+         [](Packed& p) {
+             p.w.crew->GetTransform().Position({0.4f, 0, 0.3f});
+         }},
+        {"synced after moves",
+         [](Packed& p) {
+             p.w.crew->GetTransform().Position({0.4f, 0, 0.3f});
+             p.w.Guy(7).GetTransform().Position({0, 0, -1});
+             platform::Physics::SyncTransforms();
+         }},
+        {"a collider added and one switched off",
+         [](Packed& p) {
+             Obstacle(p.w, {0.0f, 0, -1.4f}, false);
+             p.crate->GetComponent<platform::BoxCollider>()->Enabled(false);
+         }},
+        {"a follower's model switched off",
+         [](Packed& p) { p.w.Guy(9).guy->Owner().SetActive(false); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Packed p(Crowd(40));
+        CrewWorld& w = p.w;
+        // A first sum packs the snapshot, so the row's change comes after it.
+        Vector3 ignored;
+        w.crew->Neighbours().Sum(*w.crew, w.Guy(0).GetTransform().Position(), 1.5f, Mask(), nullptr,
+                                 ignored);
+        row.act(p);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> radius(0.0f, 1.5f), jitter(-0.3f, 0.3f);
+        int reached = 0;
+        for (size_t i = 0; i < 40; ++i) {
+            const PathFollower& g = w.Guy(i);
+            const Vector3 at = g.GetTransform().Position() + Vector3(jitter(rng), 0, jitter(rng));
+            const float r = i % 8 == 0 ? 1.5f : radius(rng);
+            const platform::SceneObject* skip = &g.guy->Owner();
+            Vector3 fast, slow;
+            const int n = w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, fast);
+            ASSERT_EQ(n, CrewNeighbours::Query(at, r, Mask(), skip, slow)) << i;
+            EXPECT_NEAR(fast.x, slow.x, 1e-4f) << i;
+            EXPECT_NEAR(fast.y, slow.y, 1e-4f) << i;
+            EXPECT_NEAR(fast.z, slow.z, 1e-4f) << i;
+            reached += n;
+        }
+        EXPECT_GT(reached, 40 * 4);
+    }
+}
+
+// Spheres the snapshot does not cover are asked of the physics, with its answers and its
+// error for bad input.
+TEST(CrewNeighbours, SpheresOutsideTheSnapshotGoToTheQuery) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        Vector3 at;
+        float radius;
+        bool error;
+    } rows[] = {
+        {"far from the crew", {0, 0, 30}, 1.0f, false},
+        {"wider than the reach", {0, 0, -1}, 4.0f, false},
+        {"a negative radius", {0, 0, -1}, -0.5f, false},
+        {"not finite", {nan, 0, 0}, 1.0f, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Packed p(Crowd(40));
+        CrewWorld& w = p.w;
+        Obstacle(w, {0, 0, 30.5f}, false);
+        platform::Physics::SyncTransforms();
+        Vector3 fast, slow;
+        const int n = w.crew->Neighbours().Sum(*w.crew, row.at, row.radius, Mask(), nullptr, fast);
+        EXPECT_EQ(n, CrewNeighbours::Query(row.at, row.radius, Mask(), nullptr, slow));
+        EXPECT_TRUE(fast == slow);
+        EXPECT_EQ(w.world.Log().Count(platform::LogLevel::Error), row.error ? 2u : 0u);
+        if (row.radius > 0 && !row.error) {
+            EXPECT_GT(n, 0);
+        }
+    }
+}
+
+// A packed crowd running and steering through obstacles moves the same way whether its
+// pushes come from the snapshot or from one query per follower. Both runs pack the crowd
+// the same way first: over longer runs the crowd's own dynamics (side-offset rays, the
+// edge of a sphere) turn rounding into different paths.
+TEST(CrewNeighbours, APackedCrowdRunsAsWithOneQueryPerFollower) {
+    std::vector<Vector3> end[2];
+    double neighbours = 0.0;
+    for (int way = 0; way < 2; ++way) {
+        Options o = Crowd(200);
+        o.sideOffset = true;
+        o.controlPoints = crewtest::CurvedTrack();
+        o.length = 60.0f;
+        o.speed = 2.0f;
+        Packed p(o);
+        CrewWorld& w = p.w;
+        w.crew->StartLevel();
+        platform::Input::PushPointer(platform::PointerAction::Down, {540.0f, 900.0f});
+        for (int i = 0; i < 70; ++i) {
+            w.crew->Neighbours().snapshot = i >= 60 && way == 0;
+            platform::Input::PushPointer(platform::PointerAction::Move,
+                                         {540.0f + float(i % 30) * 8.0f, 900.0f});
+            w.world.Step();
+        }
+        platform::Input::PushPointer(platform::PointerAction::Up, {780.0f, 900.0f});
+        ASSERT_EQ(w.crew->getCrewSize(), 200);
+        for (size_t i = 0; i < 200; ++i) {
+            const Vector3 at = w.Guy(i).GetTransform().Position();
+            end[way].push_back(at);
+            Vector3 push;
+            neighbours += CrewNeighbours::Query(at, 1.5f, Mask(), nullptr, push);
+        }
+    }
+    EXPECT_GT(neighbours / 400.0, 100.0);  // packed: a sphere reaches half the crowd
+    float worst = 0.0f;
+    for (size_t i = 0; i < 200; ++i)
+        worst = std::max(worst, (end[0][i] - end[1][i]).Magnitude());
+    EXPECT_LT(worst, 1e-4f);
+}
+
+}  // namespace
