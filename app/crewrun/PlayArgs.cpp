@@ -26,6 +26,15 @@ ArgParser PlayParser(PlayOptions& o) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);
                 })
+        .Option("--msaa", "N",
+                "multisampled anti-aliasing, N samples per pixel (0 or 1: off; default 4 on a "
+                "GPU, off on a software rasteriser)",
+                [&o](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 0, 16, n, e)) return false;
+                    o.samples = static_cast<int>(n);
+                    return true;
+                })
         .Flag("--startup-time", "print how long after the process start the first frame showed",
               [&o] { o.startupTime = true; })
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",

@@ -21,6 +21,9 @@ struct PlayOptions {
     int64_t frames = 0;
     /// Print when the first frame was presented, measured from the process start.
     bool startupTime = false;
+    /// Samples per pixel of multisampling, 0 or 1 for none; -1: 4 on a GPU, none on a
+    /// software rasteriser.
+    int samples = -1;
     /// Draw the debug overlay (gizmo boxes of invisible volumes).
     bool overlay = false;
     /// --help was given.

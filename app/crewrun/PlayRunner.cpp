@@ -28,6 +28,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     WindowHost::Options window;
     window.width = options.width;
     window.height = options.height;
+    window.samples = options.samples;
     std::string error;
     auto host = WindowHost::Create(*engine, window, error);
     if (!host) {

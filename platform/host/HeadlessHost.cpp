@@ -43,6 +43,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(Engine& engine, int width, in
         error = std::string("the ") + host->context_->Kind() + " context cannot draw (see the log)";
         return nullptr;
     }
+    host->Renderer().Multisampling(4);
     return host;
 }
 

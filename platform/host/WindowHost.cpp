@@ -30,6 +30,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
         error = "the window's OpenGL context cannot draw (see the log)";
         return nullptr;
     }
+    host->Renderer().Multisampling(options.samples);
     return host;
 }
 

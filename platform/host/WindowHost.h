@@ -33,6 +33,9 @@ public:
         bool vsync = true;
         /// Create the window hidden (tests).
         bool hidden = false;
+        /// Samples per pixel (RenderSystem::Multisampling; -1 is its kAutoSamples): 4 on a GPU,
+        /// none on a software rasteriser, which could not hold the frame rate with them.
+        int samples = -1;
     };
 
     /// Null with `error` when no window can be opened (no display, no OpenGL 3.3).

@@ -253,7 +253,7 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         c.childLocal = PoseOf(body.owner->GetTransform()).inverse() * c.shape.pose;
         if (c.childIndex >= 0 && !rebuildShape && wasValid) {
             body.compound.updateChildTransform(c.childIndex, c.childLocal, true);
-            if (body.inBullet) bullet_->world.updateSingleAabb(&body.rigid);
+            if (body.inBullet) bullet_->world.Refresh(body.rigid);
         } else {
             RebuildBody(body);
         }
@@ -274,7 +274,7 @@ void PhysicsWorld::Place(ColliderBackend& c, bool rebuildShape) {
         AddStandalone(c);
     } else {
         c.object.getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::Bit(c.layer);
-        bullet_->world.updateSingleAabb(&c.object);
+        bullet_->world.Refresh(c.object);
     }
     index_->Put(c);
 }
@@ -474,7 +474,8 @@ bool PhysicsWorld::TeleportBody(BodyBackend& b) {
     if (fresh || !b.isKinematic) b.rigid.setInterpolationWorldTransform(pose);
     if (!b.isKinematic) b.rigid.activate(true);
     b.valid = true;
-    if (b.inBullet) bullet_->world.updateSingleAabb(&b.rigid);
+    // A body without solid colliders pairs with nothing, so its bounds never matter.
+    if (b.inBullet && !b.children.empty()) bullet_->world.Refresh(b.rigid);
     return true;
 }
 
@@ -672,7 +673,10 @@ void PhysicsWorld::Resync(Collider& collider) {
 
 void PhysicsWorld::PhysicsStep(float stepSeconds) {
     if (shuttingDown_) return;
+    // Bounds of what the sync moves are refreshed once, by the step itself.
+    bullet_->world.queueing = true;
     SyncTransforms();
+    bullet_->world.queueing = false;
     for (BodyBackend* b : bodies_) {
         PhysicsBody& body = *b->owner;
         if (b->inBullet && !b->isKinematic &&
@@ -686,6 +690,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
     }
     bullet_->dispatcher.overlaps.clear();
     bullet_->world.stepSimulation(stepSeconds, 0, stepSeconds);
+    bullet_->world.FlushQueued();
     if (bullet_->filter.TakeCapped() && !pairsCapReported_) {
         pairsCapReported_ = true;
         Console::Warning("Physics: more than " + std::to_string(physics::kMaxPairs) +

@@ -89,6 +89,8 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
         out.skyZenith = camera.skyZenithColor.a > 0.0f ? camera.skyZenithColor : out.clearColor;
     }
 
+    pixelsPerUnit_ =
+        std::fabs(out.projection(1, 1)) * 0.5f * static_cast<float>(camera.PixelHeight());
     // Gribb-Hartmann: the six clip planes are sums and differences of the matrix rows.
     const Matrix4x4& m = out.viewProjection;
     for (int i = 0; i < 3; ++i) {
@@ -219,9 +221,18 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
         if (!visible) ++out.culled;
         if (!visible && !casts) continue;
         Item item;
-        item.key0 = PointerKey(mesh);
         item.index = static_cast<uint32_t>(candidates_.size());
-        candidates_.push_back({model, mat->InstanceColor(), mesh, mat, crowd});
+        int segments = mesh->segments;
+        if (const float round = MeshDetail::RoundRadius(*mesh); round > 0.0f) {
+            const Matrix4x4& vp = out.viewProjection;
+            const float w =
+                vp(3, 0) * centre.x + vp(3, 1) * centre.y + vp(3, 2) * centre.z + vp(3, 3);
+            // Around or behind the camera it may fill the view: full detail.
+            if (w > out.nearClip * 0.5f) {
+                segments = MeshDetail::SegmentsFor(round * scale * pixelsPerUnit_ / w, segments);
+            }
+        }
+        candidates_.push_back({model, mat->InstanceColor(), mesh, mat, segments, crowd});
         // Depth only: one batch per mesh whatever the materials.
         if (casts) casters_.push_back(item);
         if (!visible) continue;
@@ -232,6 +243,11 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
             item.depth = Vector3::Dot(centre - camPos, camFwd);
             transparent_.push_back(item);
         }
+    }
+    ChooseDetail();
+    for (std::vector<Item>* items : {&opaque_, &casters_, &transparent_}) {
+        for (Item& item : *items)
+            item.key0 = PointerKey(candidates_[item.index].mesh);
     }
     const auto byKeys = [](const Item& a, const Item& b) {
         return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
@@ -245,6 +261,29 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
     if (casters_.empty()) out.shadowMap = false;
     EmitBatches(DrawList::Pass::ShadowCaster, casters_, out);
     EmitBatches(DrawList::Pass::Opaque, opaque_, out);
+}
+
+void DrawListBuilder::ChooseDetail() {
+    crowdDetail_.clear();
+    for (const Candidate& c : candidates_) {
+        if (!c.crowd || MeshDetail::RoundRadius(*c.mesh) <= 0.0f) continue;
+        auto it = std::find_if(crowdDetail_.begin(), crowdDetail_.end(),
+                               [&c](const CrowdDetail& d) { return d.mesh == c.mesh; });
+        if (it == crowdDetail_.end()) {
+            crowdDetail_.push_back({c.mesh, c.segments});
+        } else {
+            it->segments = std::max(it->segments, c.segments);
+        }
+    }
+    for (Candidate& c : candidates_) {
+        int segments = c.segments;
+        if (c.crowd) {
+            for (const CrowdDetail& d : crowdDetail_) {
+                if (d.mesh == c.mesh) segments = d.segments;
+            }
+        }
+        if (segments < c.mesh->segments) c.mesh = &detail_.Get(*c.mesh, segments);
+    }
 }
 
 void DrawListBuilder::EmitBatches(DrawList::Pass pass, const std::vector<Item>& items,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshDetail.h"
 
 namespace platform {
 
@@ -16,7 +17,9 @@ class Mesh;
 /// Turns the enabled renderers, shadows, decals and particles of a RenderScene into one
 /// camera's DrawList: culled against the view, opaque objects grouped by mesh and material
 /// (all but the instance colour) into instanced batches, transparent ones sorted back to
-/// front. No GPU needed; keeps its scratch storage between frames.
+/// front. Round primitives that are small on screen are drawn with fewer segments
+/// (MeshDetail); a crowd's renderers share one detail, the finest any of them needs, so it stays
+/// one batch. No GPU needed; keeps its scratch storage between frames.
 class DrawListBuilder {
 public:
     DrawListBuilder();
@@ -48,10 +51,18 @@ private:
         Color color;
         const Mesh* mesh = nullptr;
         const Material* material = nullptr;
+        // Segments around its outline needs at its size on screen (MeshDetail).
+        int segments = 0;
         bool crowd = false;
+    };
+    struct CrowdDetail {
+        const Mesh* mesh = nullptr;
+        int segments = 0;
     };
 
     void AddRenderers(const RenderScene& scene, DrawList& out);
+    // Swaps each candidate's round mesh for the copy with the detail it needs.
+    void ChooseDetail();
     void AddShadows(DrawList& out);
     void AddDecals(const RenderScene& scene, DrawList& out);
     void AddParticles(const RenderScene& scene, DrawList& out);
@@ -72,6 +83,11 @@ private:
     std::unique_ptr<Material> overlayMaterial_;
 
     float planes_[6][4] = {};
+    // Pixels per world unit at unit clip w (half the screen height times the projection's
+    // vertical scale).
+    float pixelsPerUnit_ = 0.0f;
+    MeshDetail detail_;
+    std::vector<CrowdDetail> crowdDetail_;
     std::vector<Candidate> candidates_;
     std::vector<Item> opaque_;
     std::vector<Item> casters_;

@@ -54,6 +54,14 @@ void RenderSystem::Detach() {
     context_ = nullptr;
 }
 
+bool RenderSystem::SoftwareRasteriser() const {
+    return device_ && device_->SoftwareRasteriser();
+}
+
+int RenderSystem::AutoSamples() const {
+    return SoftwareRasteriser() ? 1 : 4;
+}
+
 bool RenderSystem::RenderFrame() {
     if (!context_ || !device_) return false;
     if (!context_->MakeCurrent()) return false;
@@ -64,6 +72,7 @@ bool RenderSystem::RenderFrame() {
     // may still be compiling programs on its threads.
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(ui_, w, h);
+    device_->Multisampling(samples_ == kAutoSamples ? AutoSamples() : samples_);
     if (!device_->BeginFrame(w, h)) {
         Console::Error("Render: " + device_->LastError());
         // A program that does not build never will: stop drawing rather than retry.

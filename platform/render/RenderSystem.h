@@ -46,6 +46,19 @@ public:
     /// The attached context, or null.
     GraphicsContext* Context() const { return context_; }
 
+    /// Multisampling() value that picks the samples from the renderer: 4 on a GPU, none on a
+    /// rasteriser that runs on the CPU, where each sample costs processor time every frame.
+    static constexpr int kAutoSamples = -1;
+    /// Samples per pixel asked for from the next frame on: kAutoSamples (the default), or a
+    /// count (0 and 1: no multisampling; above what the driver offers: its maximum).
+    void Multisampling(int samples) { samples_ = samples; }
+    /// The count asked for (kAutoSamples unless set).
+    int Multisampling() const { return samples_; }
+    /// What kAutoSamples means on the attached context (4 before one is attached).
+    int AutoSamples() const;
+    /// Whether the attached context rasterises on the CPU (llvmpipe, softpipe, SwiftShader).
+    bool SoftwareRasteriser() const;
+
     /// Whether EndFrame draws by itself (true by default).
     void AutoRender(bool value) { autoRender_ = value; }
     /// Draws the scene as it stands now and presents it; false when not attached.
@@ -83,6 +96,7 @@ private:
     UIBuilder uiBuilder_;
     FrameStats stats_;
     uint64_t framesRendered_ = 0;
+    int samples_ = kAutoSamples;
     bool autoRender_ = true;
 };
 

@@ -23,26 +23,46 @@ bool PositiveFinite(float v) {
     return std::isfinite(v) && v > 0.0f;
 }
 
+// The math types compare with a tolerance; a memo must match bit for bit.
+bool Exactly(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Exactly(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+}  // namespace
+
 // Writes a world pose onto a transform, touching it only when something changed so its
-// version (and every child's) stays put while the layout is still.
-void PlaceWorld(Transform& t, const Vector3& position, const Quaternion& rotation, float scale) {
+// version (and every child's) stays put while the layout is still. The local pose under a
+// parent is kept from the last call while the parent and the wanted pose are unchanged.
+void Canvas::PlaceWorld(Transform& t, const Vector3& position, const Quaternion& rotation,
+                        float scale) const {
     Vector3 localPos = position;
     Quaternion localRot = rotation;
     Vector3 localScale(scale, scale, scale);
     if (const Transform* p = t.Parent()) {
-        localPos = p->InverseTransformPoint(position);
-        localRot = Quaternion::Inverse(p->Rotation()) * rotation;
-        const Vector3 ps = p->LossyScale();
-        localScale = {ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
-                      ps.z != 0.0f ? scale / ps.z : scale};
+        PlaceMemo& m = placeMemo_;
+        if (m.parent == p && m.parentVersion == p->Version() && Exactly(m.position, position) &&
+            Exactly(m.rotation, rotation) && m.scale == scale) {
+            localPos = m.localPos;
+            localRot = m.localRot;
+            localScale = m.localScale;
+        } else {
+            localPos = p->InverseTransformPoint(position);
+            localRot = Quaternion::Inverse(p->Rotation()) * rotation;
+            const Vector3 ps = p->LossyScale();
+            localScale = {ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
+                          ps.z != 0.0f ? scale / ps.z : scale};
+            // Read after the parent was brought up to date: a later change bumps it.
+            m = {p, p->Version(), position, rotation, scale, localPos, localRot, localScale};
+        }
     }
     if (!(t.LocalPosition() == localPos) || !(t.LocalRotation() == localRot)) {
         t.SetLocalPositionAndRotation(localPos, localRot);
     }
     if (!(t.LocalScale() == localScale)) t.LocalScale(localScale);
 }
-
-}  // namespace
 
 Vector2 Canvas::SafeReference() const {
     if (PositiveFinite(referenceResolution.x) && PositiveFinite(referenceResolution.y)) {
@@ -61,15 +81,20 @@ float Canvas::OwnScaleFactor() const {
     }
     // A minimised window reports no size; keep the last sensible layout rather than zero.
     const Engine& engine = Engine::Current();
-    const float w = static_cast<float>(Math::Max(engine.ScreenWidth(), 1));
-    const float h = static_cast<float>(Math::Max(engine.ScreenHeight(), 1));
+    const int32_t width = Math::Max(engine.ScreenWidth(), 1);
+    const int32_t height = Math::Max(engine.ScreenHeight(), 1);
     const Vector2 ref = SafeReference();
     const float match =
         std::isfinite(matchWidthOrHeight) ? Math::Clamp01(matchWidthOrHeight) : 0.5f;
+    ScaleMemo& m = scaleMemo_;
+    if (m.width == width && m.height == height && m.reference.x == ref.x &&
+        m.reference.y == ref.y && m.match == match)
+        return m.value;
     // Blending in log space keeps 2x wider and 2x taller symmetric.
-    const float logW = std::log2(w / ref.x);
-    const float logH = std::log2(h / ref.y);
-    return std::exp2(logW + (logH - logW) * match);
+    const float logW = std::log2(static_cast<float>(width) / ref.x);
+    const float logH = std::log2(static_cast<float>(height) / ref.y);
+    m = {width, height, ref, match, std::exp2(logW + (logH - logW) * match)};
+    return m.value;
 }
 
 Vector2 Canvas::CanvasSize() const {

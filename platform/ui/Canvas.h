@@ -3,12 +3,15 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 namespace platform {
 
 class Camera;
+class Transform;
 
 /// Root of a UI hierarchy drawn over the screen. One canvas unit is `ScaleFactor()` screen
 /// pixels; the canvas rect covers the whole screen, centred on the canvas object. The
@@ -78,6 +81,28 @@ private:
     float OwnScaleFactor() const;
 
     uint64_t serial_ = 0;
+    // The last scale factor worked out and what it was worked out from: layout queries ask
+    // for it many times a frame while the screen and the settings stay put.
+    struct ScaleMemo {
+        int32_t width = -1, height = -1;
+        Vector2 reference;
+        float match = 0.0f;
+        float value = 1.0f;
+    };
+    mutable ScaleMemo scaleMemo_;
+    struct PlaceMemo {
+        const Transform* parent = nullptr;
+        uint32_t parentVersion = 0;
+        Vector3 position;
+        Quaternion rotation;
+        float scale = 0.0f;
+        Vector3 localPos;
+        Quaternion localRot;
+        Vector3 localScale;
+    };
+    mutable PlaceMemo placeMemo_;
+    void PlaceWorld(Transform& t, const Vector3& position, const Quaternion& rotation,
+                    float scale) const;
 };
 
 }  // namespace platform

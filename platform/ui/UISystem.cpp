@@ -25,11 +25,19 @@ bool HiddenByCanvas(const SceneObject& o) {
     return c && !c->Enabled();
 }
 
+// Most objects of a UI tree hold no graphic; the object's cached lookup says so without
+// looking at each component.
+bool HasGraphic(const SceneObject& o) {
+    return o.GetComponent<UIGraphic>() != nullptr;
+}
+
 void CollectTree(const SceneObject& o, const Canvas& root, std::vector<UIDrawItem>& out) {
     if (!o.ActiveInHierarchy() || HiddenByCanvas(o)) return;
-    for (size_t i = 0; i < o.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<UIGraphic*>(&o.ComponentAt(i));
-        if (g && g->IsActiveAndEnabled() && g->GetRectTransform()) out.push_back({g, &root});
+    if (HasGraphic(o)) {
+        for (size_t i = 0; i < o.ComponentCount(); ++i) {
+            auto* g = detail::ComponentAs<UIGraphic>(&o.ComponentAt(i));
+            if (g && g->IsActiveAndEnabled() && g->GetRectTransform()) out.push_back({g, &root});
+        }
     }
     for (size_t i = 0; i < o.ChildCount(); ++i)
         CollectTree(o.Child(i), root, out);
@@ -39,6 +47,23 @@ bool Hits(const UIGraphic& g, Vector2 point, const Camera* cam) {
     if (!g.raycastTarget) return false;
     const RectTransform* rt = g.GetRectTransform();
     return rt && RectTransform::RectangleContainsScreenPoint(*rt, point, cam);
+}
+
+// The topmost target of the subtree under the point: CollectTree's order walked backwards
+// (later children first, then the object's own graphics, last first), stopping at a hit.
+UIGraphic* TopInTree(const SceneObject& o, const Canvas& root, Vector2 point) {
+    if (!o.ActiveInHierarchy() || HiddenByCanvas(o)) return nullptr;
+    for (size_t i = o.ChildCount(); i-- > 0;) {
+        if (UIGraphic* g = TopInTree(o.Child(i), root, point)) return g;
+    }
+    if (!HasGraphic(o)) return nullptr;
+    for (size_t i = o.ComponentCount(); i-- > 0;) {
+        auto* g = detail::ComponentAs<UIGraphic>(&o.ComponentAt(i));
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->GetRectTransform() &&
+            Hits(*g, point, root.EventCamera()))
+            return g;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -99,9 +124,11 @@ UIGraphic* UISystem::TopOf(const std::vector<UIDrawItem>& items, Vector2 screenP
 }
 
 UIGraphic* UISystem::RaycastTop(Vector2 screenPoint) {
-    std::vector<UIDrawItem> items;
-    CollectTargets(items);
-    return TopOf(items, screenPoint);
+    CollectCanvases(sorted_);
+    for (size_t i = sorted_.size(); i-- > 0;) {
+        if (UIGraphic* g = TopInTree(sorted_[i]->Owner(), *sorted_[i], screenPoint)) return g;
+    }
+    return nullptr;
 }
 
 UIButton* UISystem::ButtonFor(const UIGraphic& graphic) {
@@ -163,7 +190,13 @@ void UISystem::BeginFrame() {
     CancelPressIfLost();
     const InputSystem& input = Engine::Current().System<InputSystem>();
     const Vector2 position = input.position;
-    // One walk of the canvases per frame serves every hit test of this routing.
+    if (!input.pressed && !input.released) {
+        // Nothing to route: only whether the pointer is over a target, which the first hit
+        // in hit order answers.
+        pointerOverUI_ = RaycastTop(position) != nullptr;
+        return;
+    }
+    // One walk of the canvases serves every hit test of this routing.
     CollectTargets(targets_);
     if (input.pressed && input.released) {
         // Both edges in one frame: the final held state tells which came first.

@@ -22,10 +22,11 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     EXPECT_EQ(o.height, 960);
     EXPECT_EQ(o.frames, 0);
     EXPECT_FALSE(o.startupTime);
+    EXPECT_EQ(o.samples, -1) << "multisampling chosen by the renderer";
 
-    std::vector<std::string_view> all = {"--scene",  "Level1", "--size",         "720x1280",
-                                         "--frames", "5",      "--assets",       "a",
-                                         "--store",  "s.json", "--startup-time", "--overlay"};
+    std::vector<std::string_view> all = {
+        "--scene", "Level1",  "--size", "720x1280",       "--frames",  "5",      "--assets",
+        "a",       "--store", "s.json", "--startup-time", "--overlay", "--msaa", "4"};
     ASSERT_TRUE(ParsePlayArgs(all, o, error)) << error;
     EXPECT_EQ(o.scene, "Level1");
     EXPECT_EQ(o.width, 720);
@@ -35,6 +36,7 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
     EXPECT_EQ(o.store, "s.json");
     EXPECT_TRUE(o.startupTime);
     EXPECT_TRUE(o.overlay);
+    EXPECT_EQ(o.samples, 4);
 
     const struct {
         std::vector<std::string_view> args;
@@ -43,6 +45,7 @@ TEST(PlayArgs, DefaultsOptionsAndErrors) {
         {{"--size", "540"}, "--size 540: expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
         {{"--size", "0x10"}, "--size 0x10: expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
         {{"--frames", "0"}, "--frames 0: expected a whole number from 1 to 100000000"},
+        {{"--msaa", "32"}, "--msaa 32: expected a whole number from 0 to 16"},
         {{"--scene", "a", "--scene", "b"}, "--scene is given more than once"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
     };

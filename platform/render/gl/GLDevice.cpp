@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
@@ -70,7 +71,16 @@ void Upload(GLuint buffer, const std::vector<T>& data) {
 GLDevice::GLDevice() = default;
 GLDevice::~GLDevice() = default;
 
+bool GLDevice::IsSoftwareRenderer(std::string_view renderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (renderer.find(name) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 bool GLDevice::Init(std::string&) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = renderer && IsSoftwareRenderer(renderer);
     // Drivers that can compile on worker threads do so while the first frame is prepared;
     // FinishPrograms() waits for them.
 #ifdef __EMSCRIPTEN__
@@ -155,7 +165,6 @@ bool GLDevice::FinishPrograms(std::string& error) {
         u.shadowMap = g.Uniform("uShadowMap");
         u.lightViewProj = g.Uniform("uLightViewProj");
         u.shadowTexel = g.Uniform("uShadowTexel");
-        u.shadowOn = g.Uniform("uShadowOn");
         u.horizon = g.Uniform("uHorizon");
         u.zenith = g.Uniform("uZenith");
     }
@@ -195,7 +204,7 @@ bool GLDevice::BeginFrame(int width, int height) {
             return false;
         }
     }
-    if (!target_.Resize(width, height)) {
+    if (!target_.Resize(width, height, samples_)) {
         error_ =
             "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " frame";
         return false;
@@ -316,7 +325,6 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     if (u.lightColor >= 0) glUniform3f(u.lightColor, sun.r * k, sun.g * k, sun.b * k);
     if (u.ambient >= 0) glUniform3f(u.ambient, sky.r * k, sky.g * k, sky.b * k);
     if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
-    if (u.shadowOn >= 0) glUniform1f(u.shadowOn, list.shadowMap && shadowMapReady_ ? 1.0f : 0.0f);
     SetMatrix(u.lightViewProj, list.lightViewProjection);
     if (u.shadowTexel >= 0) {
         glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(DrawList::kShadowMapSize),
@@ -341,6 +349,9 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
     glActiveTexture(GL_TEXTURE0);
     switch (p) {
         case Program::Surface:
+        case Program::SurfaceSpecular:
+        case Program::SurfaceShadowed:
+        case Program::SurfaceShadowedSpecular:
             glBindTexture(GL_TEXTURE_2D, textures_.Get(m.GetTexture("_MainTex"), "white"));
             if (u.gloss >= 0) glUniform1f(u.gloss, m.GetFloat("_Glossiness"));
             if (u.lighting >= 0) glUniform1f(u.lighting, lit ? 1.0f : 0.0f);
@@ -572,6 +583,11 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
                 layout = Layout::Particle;
                 break;
         }
+        const bool lit = mat.Shader().name != "Unlit";
+        if (program == Program::Surface && b.pass != DrawList::Pass::Shadow && lit) {
+            program = GLShaderSources::Surface(list.shadowMap && shadowMapReady_,
+                                               mat.GetFloat("_Glossiness") > 0.0f);
+        }
         UseProgram(program, list, time);
         if (b.pass == DrawList::Pass::Shadow) {
             const Uniforms& u = uniforms_[Index(Program::Surface)];
@@ -580,7 +596,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             if (u.gloss >= 0) glUniform1f(u.gloss, 0.0f);
             if (u.lighting >= 0) glUniform1f(u.lighting, 0.0f);
         } else {
-            SetMaterialUniforms(program, mat, mat.Shader().name != "Unlit");
+            SetMaterialUniforms(program, mat, lit);
         }
         BindInstances(mesh.vao, layout, b.first);
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -43,6 +44,15 @@ public:
     const std::string& LastError() const { return error_; }
     /// Frees every GL object.
     void Release();
+
+    /// Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool IsSoftwareRenderer(std::string_view renderer);
+    /// Whether the context rasterises on the CPU (Mesa's llvmpipe or softpipe, SwiftShader):
+    /// every sample and every fragment then costs processor time. Known after Init.
+    bool SoftwareRasteriser() const { return software_; }
+    /// Samples per pixel the frame target is made with from the next BeginFrame (below 2:
+    /// none; capped at what the driver offers).
+    void Multisampling(int samples) { samples_ = samples; }
 
     /// Sizes the frame target, binds it and starts counting a new frame.
     bool BeginFrame(int width, int height);
@@ -88,7 +98,7 @@ private:
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
         GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
-        GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1, shadowOn = -1;
+        GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1;
         GLint horizon = -1, zenith = -1;
     };
 
@@ -133,6 +143,8 @@ private:
     int currentBlend_ = -1;
     GLuint currentProgram_ = 0;
     uint32_t frames_ = 0;
+    int samples_ = GLFrameTarget::kWantedSamples;
+    bool software_ = false;
     bool ready_ = false;
     bool programsPending_ = false;
     std::string error_;

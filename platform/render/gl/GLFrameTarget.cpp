@@ -26,12 +26,13 @@ bool Complete() {
 
 }  // namespace
 
-bool GLFrameTarget::Resize(int width, int height) {
-    if (width == width_ && height == height_ && fbo_) return true;
+bool GLFrameTarget::Resize(int width, int height, int wantedSamples) {
+    if (width == width_ && height == height_ && wantedSamples == wanted_ && fbo_) return true;
     Release();
     if (width <= 0 || height <= 0) return false;
     width_ = width;
     height_ = height;
+    wanted_ = wantedSamples;
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -53,7 +54,7 @@ bool GLFrameTarget::Resize(int width, int height) {
         return false;
     }
     // Without multisampling the frame is still drawn, only with stair-stepped edges.
-    if (!CreateMultisampled()) {
+    if (!CreateMultisampled(wantedSamples)) {
         for (GLuint* f : {&msaaFbo_, &msaaColourOnlyFbo_}) {
             if (*f) glDeleteFramebuffers(1, f);
             *f = 0;
@@ -67,10 +68,11 @@ bool GLFrameTarget::Resize(int width, int height) {
     return true;
 }
 
-bool GLFrameTarget::CreateMultisampled() {
+bool GLFrameTarget::CreateMultisampled(int wantedSamples) {
+    if (wantedSamples < 2) return false;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(kWantedSamples, static_cast<int>(maxSamples));
+    samples_ = std::min(wantedSamples, static_cast<int>(maxSamples));
     if (samples_ < 2) return false;
     glGenRenderbuffers(1, &msaaColour_);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColour_);

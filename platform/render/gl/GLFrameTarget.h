@@ -4,17 +4,19 @@
 
 namespace platform {
 
-/// The off-screen framebuffer every camera draws into, multisampled where the context
-/// offers it (4 samples), and its single-sampled resolve: a colour texture plus a depth
+/// The off-screen framebuffer every camera draws into, multisampled where asked and the
+/// context offers it, and its single-sampled resolve: a colour texture plus a depth
 /// texture. A second draw framebuffer has the same colour but no depth, for passes that read
 /// the scene depth as a texture (decals) without a feedback loop.
 class GLFrameTarget {
 public:
-    /// Samples asked for; fewer when the driver offers fewer.
+    /// Samples asked for by default; fewer when the driver offers fewer.
     static constexpr int kWantedSamples = 4;
 
-    /// (Re)creates the attachments at this size; false when the driver refuses them.
-    bool Resize(int width, int height);
+    /// (Re)creates the attachments at this size and `wantedSamples` per pixel (below 2: not
+    /// multisampled; above the driver's maximum: its maximum); false when the driver refuses
+    /// them.
+    bool Resize(int width, int height, int wantedSamples = kWantedSamples);
     /// Frees the attachments (the context must be current).
     void Release();
 
@@ -39,7 +41,7 @@ public:
     int Height() const { return height_; }
 
 private:
-    bool CreateMultisampled();
+    bool CreateMultisampled(int wantedSamples);
     void Blit(GLbitfield mask);
 
     GLuint fbo_ = 0;
@@ -51,6 +53,7 @@ private:
     GLuint msaaColour_ = 0;
     GLuint msaaDepth_ = 0;
     int samples_ = 0;
+    int wanted_ = kWantedSamples;
     int width_ = 0;
     int height_ = 0;
 };

@@ -30,25 +30,23 @@ void main() {
 }
 )";
 
+// SHADOWS and SPECULAR are defined to 0 or 1 in front of it.
 const char* kSurfaceFragment = R"(
 uniform sampler2D uMainTex;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
-uniform vec2 uShadowTexel;
-uniform float uShadowOn;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform float uGloss;
 uniform float uLighting;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#if SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
 float SunVisibility(vec3 n, float ndl) {
-    if (uShadowOn < 0.5 || ndl <= 0.0) return 1.0;
     // Pushed along the normal by about a texel so lit faces never shadow themselves.
     vec4 p = uLightViewProj * vec4(vWorld + n * (uShadowTexel.y * (1.5 - ndl)), 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
@@ -61,6 +59,11 @@ float SunVisibility(vec3 n, float ndl) {
     v += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));
     return v * 0.25;
 }
+#endif
+#if SPECULAR
+uniform vec3 uCameraPos;
+uniform float uGloss;
+#endif
 void main() {
     vec4 base = texture(uMainTex, vUv) * vColor;
     vec3 n = normalize(vNormal);
@@ -68,12 +71,18 @@ void main() {
     float ndl = dot(n, l);
     // Lambert: ambient plus the sun by the cosine. The light and ambient arrive scaled so
     // that their sum never exceeds 1, keeping every face below the albedo's own colour.
-    float sun = max(ndl, 0.0) * SunVisibility(n, ndl);
+    float sun = max(ndl, 0.0);
+#if SHADOWS
+    // Faces turned away get no sun to shadow.
+    if (ndl > 0.0) sun *= SunVisibility(n, ndl);
+#endif
     vec3 ambient = uAmbient * mix(0.7, 1.0, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * sun);
+#if SPECULAR
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl) * sun;
-    vec3 lit = base.rgb * (ambient + uLightColor * sun) + uLightColor * spec;
+    lit += uLightColor * (pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl) * sun);
+#endif
     fragColor = vec4(mix(base.rgb, lit, uLighting), base.a);
 }
 )";
@@ -295,10 +304,18 @@ const char* Header(GLShaderSources::Dialect d) {
 
 }  // namespace
 
+GLShaderSources::Program GLShaderSources::Surface(bool shadowed, bool specular) {
+    if (shadowed) return specular ? Program::SurfaceShadowedSpecular : Program::SurfaceShadowed;
+    return specular ? Program::SurfaceSpecular : Program::Surface;
+}
+
 std::string GLShaderSources::Vertex(Program p, Dialect d) {
     std::string s = Header(d);
     switch (p) {
         case Program::Surface:
+        case Program::SurfaceSpecular:
+        case Program::SurfaceShadowed:
+        case Program::SurfaceShadowedSpecular:
         case Program::Water:
             return s + kSurfaceVertex;
         case Program::Decal:
@@ -322,7 +339,17 @@ std::string GLShaderSources::Fragment(Program p, Dialect d) {
     std::string s = Header(d);
     switch (p) {
         case Program::Surface:
+        case Program::SurfaceSpecular:
+        case Program::SurfaceShadowed:
+        case Program::SurfaceShadowedSpecular: {
+            const bool shadowed =
+                p == Program::SurfaceShadowed || p == Program::SurfaceShadowedSpecular;
+            const bool specular =
+                p == Program::SurfaceSpecular || p == Program::SurfaceShadowedSpecular;
+            s += shadowed ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
+            s += specular ? "#define SPECULAR 1\n" : "#define SPECULAR 0\n";
             return s + kSurfaceFragment;
+        }
         case Program::Water:
             return s + kWaterFragment;
         case Program::Decal:
@@ -346,6 +373,12 @@ const char* GLShaderSources::Name(Program p) {
     switch (p) {
         case Program::Surface:
             return "surface";
+        case Program::SurfaceSpecular:
+            return "surface with highlights";
+        case Program::SurfaceShadowed:
+            return "shadowed surface";
+        case Program::SurfaceShadowedSpecular:
+            return "shadowed surface with highlights";
         case Program::Water:
             return "water";
         case Program::Decal:

@@ -10,8 +10,15 @@ namespace platform {
 /// differ.
 class GLShaderSources {
 public:
+    /// The surface program comes in variants by what it adds to Lambert shading: the sun's
+    /// shadow map and a specular highlight. A software rasteriser runs every line of a
+    /// shader for every fragment, a branch's skipped side included, so what a batch does
+    /// not use is left out rather than switched off.
     enum class Program : int32_t {
         Surface,
+        SurfaceSpecular,
+        SurfaceShadowed,
+        SurfaceShadowedSpecular,
         Water,
         Decal,
         Particles,
@@ -27,6 +34,8 @@ public:
     static std::string Vertex(Program program, Dialect dialect);
     /// Complete fragment shader text of `program` for `dialect`.
     static std::string Fragment(Program program, Dialect dialect);
+    /// The surface variant with or without the shadow map and the highlight.
+    static Program Surface(bool shadowed, bool specular);
     /// Short name for logs ("surface", "water"...).
     static const char* Name(Program program);
 };

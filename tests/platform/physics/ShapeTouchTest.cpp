@@ -245,3 +245,36 @@ TEST(TriggerOverlaps, CompoundChildrenAndMeshTriggersReportEachPair) {
 }
 
 }  // namespace
+
+TEST(TriggerOverlaps, BoundsFollowEveryMoveMadeBetweenSteps) {
+    physics_test::Journal().clear();
+    World world;
+    BoxCollider& pool = physics_test::MakeBox(world, "Pool", {0, 0, 0}, {2, 2, 2});
+    pool.isTrigger = true;
+    pool.Owner().AddComponent<Recorder>();
+    // A body that roams without a collider of its own, then gets one where it stands.
+    SceneObject& cart = world.Create("Cart");
+    cart.GetTransform().Position({20, 0, 0});
+    cart.AddComponent<PhysicsBody>().isKinematic = true;
+    Steps(world, 2);
+    cart.GetTransform().Position({0, 0, 0});
+    Steps(world, 2);
+    cart.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    Steps(world, 1);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(physics_test::Journal(), Lines{"Pool enter Cart"});
+
+    // A static collider moved by code and synced outside a step is where Bullet's own
+    // queries look for it.
+    BoxCollider& wall = physics_test::MakeBox(world, "Wall", {0, 10, 0}, {1, 1, 1});
+    Steps(world, 1);
+    wall.GetTransform().Position({30, 0, 0});
+    Physics::SyncTransforms();
+    btDiscreteDynamicsWorld& bullet = world.GetEngine().System<PhysicsWorld>().BulletWorld();
+    btCollisionWorld::ClosestRayResultCallback hit(btVector3(30, 5, 0), btVector3(30, -5, 0));
+    bullet.rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
+    ASSERT_TRUE(hit.hasHit());
+    EXPECT_EQ(world.GetEngine().System<PhysicsWorld>().ColliderOf(hit.m_collisionObject, -1),
+              &wall);
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
+}

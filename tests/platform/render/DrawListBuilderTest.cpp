@@ -10,6 +10,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderScene.h"
@@ -251,6 +252,83 @@ TEST_F(DrawListFixture, MeshesNearTheViewCastIntoTheSunsMap) {
     Build();
     EXPECT_FALSE(list_.shadowMap);
     EXPECT_TRUE(Batches(Pass::ShadowCaster).empty());
+}
+
+// Round meshes far away are drawn with fewer segments, one copy per detail; a crowd shares the
+// finest detail any of its members needs, so it stays one batch.
+TEST_F(DrawListFixture, SmallRoundMeshesAreDrawnCoarserAndACrowdKeepsOneDetail) {
+    auto sphere = MeshBuilder::Make(Mesh::PRIMITIVE::SPHERE, {1, 1, 1}, 32);
+    Material prop("Lit"), body("Lit");
+    body.SetFloat("_Glossiness", 0.7f);  // its own batch key
+    Add(*sphere, prop, {0, 0, -8});      // 2 units away: large on a 1920-pixel screen
+    Add(*sphere, prop, {0, 0, 390});     // 400 units away: a few pixels
+    Add(*sphere, prop, {1, 0, 390});     // the same detail: the same batch
+    Add(*box_, prop, {0, 0, 390});       // not round: as it is
+    for (float z : {-8.0f, 190.0f, 390.0f})
+        Add<SkinnedMeshRenderer>(*sphere, body, {0.3f, -0.5f, z});
+    Build();
+    size_t full = 0, coarse = 0;
+    for (const auto* b : Batches(Pass::Opaque)) {
+        if (b->mesh == box_.get()) continue;
+        if (b->material == &body) {
+            EXPECT_EQ(b->count, 3u) << "the crowd is one batch";
+            EXPECT_EQ(b->mesh, sphere.get()) << "at the detail of its nearest member";
+            continue;
+        }
+        if (b->mesh == sphere.get()) {
+            ++full;
+            EXPECT_EQ(b->count, 1u);
+        } else {
+            ++coarse;
+            EXPECT_EQ(b->count, 2u);
+            EXPECT_LT(b->mesh->TriangleCount(), sphere->TriangleCount() / 4);
+        }
+    }
+    EXPECT_EQ(full, 1u);
+    EXPECT_EQ(coarse, 1u);
+}
+
+TEST(MeshDetail, SegmentsFollowTheOutlineOnScreen) {
+    const struct {
+        float radiusPixels;
+        int segments, expected;
+    } rows[] = {
+        {0.0f, 16, 16},   {-3.0f, 16, 16},  {NAN, 16, 16},     {INFINITY, 16, 16}, {0.5f, 16, 6},
+        {3.0f, 16, 6},    {6.0f, 16, 8},    {10.0f, 16, 12},   {22.0f, 16, 12},    {23.0f, 16, 16},
+        {100.0f, 16, 16}, {100.0f, 64, 32}, {5000.0f, 64, 64}, {0.5f, 4, 4},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(MeshDetail::SegmentsFor(row.radiusPixels, row.segments), row.expected)
+            << row.radiusPixels << " px, " << row.segments << " segments";
+    }
+}
+
+TEST(MeshDetail, CopiesAreKeptAndFollowTheirSource) {
+    MeshDetail detail;
+    auto box = MeshBuilder::Make(Mesh::PRIMITIVE::BOX);
+    EXPECT_EQ(&detail.Get(*box, 6), box.get()) << "not round";
+    auto capsule = MeshBuilder::Make(Mesh::PRIMITIVE::CAPSULE, {1, 2, 1}, 16);
+    EXPECT_EQ(&detail.Get(*capsule, 16), capsule.get()) << "no fewer segments";
+    const Mesh& eight = detail.Get(*capsule, 8);
+    ASSERT_NE(&eight, capsule.get());
+    EXPECT_EQ(eight.segments, 8);
+    EXPECT_EQ(eight.size, capsule->size);
+    EXPECT_EQ(&detail.Get(*capsule, 8), &eight) << "made once";
+    EXPECT_NE(&detail.Get(*capsule, 12), &eight);
+    EXPECT_EQ(detail.Size(), 2u);
+
+    // Rebuilt larger: the copy follows.
+    capsule->size = {2, 4, 2};
+    capsule->Rebuild();
+    const Mesh& bigger = detail.Get(*capsule, 8);
+    EXPECT_EQ(bigger.size, capsule->size);
+    EXPECT_EQ(bigger.segments, 8);
+
+    // Arrays changed by code are no longer the primitive's: drawn as they are.
+    auto edited = MeshBuilder::Make(Mesh::PRIMITIVE::SPHERE, {1, 1, 1}, 16);
+    edited->indices.resize(edited->indices.size() - 3);
+    edited->Apply();
+    EXPECT_EQ(&detail.Get(*edited, 8), edited.get());
 }
 
 }  // namespace

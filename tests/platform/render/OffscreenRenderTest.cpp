@@ -21,6 +21,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/gl/GLDevice.h"
 #include "platform/runtime/Screen.h"
 #include "platform/testing/World.h"
 
@@ -315,11 +316,16 @@ TEST_P(OffscreenRender, SkyGradientRunsFromHorizonToZenith) {
     EXPECT_GT(high.r, zenith.r) << "the zenith is straight up, beyond the top of the view";
 }
 
-// Edges are multisampled where the context offers it: an unlit white box on black has
-// in-between pixels along its slanted edges, which single sampling never produces.
+// Edges are multisampled as asked, up to what the context offers: a white box tilted on black
+// gets in-between pixels along its slanted edges, which single sampling never gives it.
+// Off-screen frames keep 4x by default; "auto" (a window's default) drops it on a software
+// rasteriser.
 TEST_P(OffscreenRender, EdgesAreSmoothedByMultisampling) {
     GLint offered = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &offered);
+    const auto upTo = [offered](int n) {
+        return offered >= 2 && n >= 2 ? std::min(int(offered), n) : 1;
+    };
     floor_->Enabled(false);
     camera_->clearColor = Color::Black();
     Material white("Unlit", "white");
@@ -327,17 +333,54 @@ TEST_P(OffscreenRender, EdgesAreSmoothedByMultisampling) {
     auto& box = Add<MeshRenderer>("Tilted", *box_, white, {0, 1, 3});
     box.GetTransform().EulerAngles({0, 0, 30});
     box.GetTransform().LocalScale({3, 3, 3});
+    RenderSystem& renderer = host_->Renderer();
+    // The rest of the fixture is lit, so it has shades of its own: counted once without samples.
+    const auto InBetween = [this] {
+        int n = 0;
+        for (size_t i = 0; i < pixels_.size(); i += 4)
+            n += pixels_[i] > 20 && pixels_[i] < 235 && pixels_[i + 2] > 20 && pixels_[i + 2] < 235;
+        return n;
+    };
     ASSERT_TRUE(Render());
-    const uint32_t samples = host_->Renderer().LastFrameStats().samples;
-    EXPECT_EQ(samples, offered >= 2 ? static_cast<uint32_t>(std::min(int(offered), 4)) : 1u);
-    int between = 0;
-    for (size_t i = 0; i < pixels_.size(); i += 4)
-        between += pixels_[i] > 20 && pixels_[i] < 235;
-    if (samples > 1) {
-        EXPECT_GT(between, 20);
-    } else {
-        EXPECT_EQ(between, 0);
+    EXPECT_EQ(renderer.Multisampling(), 4) << "the off-screen default";
+    renderer.Multisampling(1);
+    ASSERT_TRUE(Render());
+    const int single = InBetween();
+    const int automatic = renderer.SoftwareRasteriser() ? 1 : upTo(4);
+    const struct {
+        int asked, samples;
+    } rows[] = {{4, upTo(4)}, {0, 1},        {2, upTo(2)}, {RenderSystem::kAutoSamples, automatic},
+                {1, 1},       {64, upTo(64)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("asked for " + std::to_string(row.asked));
+        renderer.Multisampling(row.asked);
+        ASSERT_TRUE(Render());
+        const uint32_t samples = renderer.LastFrameStats().samples;
+        EXPECT_EQ(samples, static_cast<uint32_t>(row.samples));
+        if (samples > 1) {
+            EXPECT_GT(InBetween(), single + 20);
+        } else {
+            EXPECT_EQ(InBetween(), single);
+        }
     }
+}
+
+// What counts as a rasteriser on the CPU, by the renderer strings drivers report.
+TEST(GLDeviceRenderer, SoftwareRasterisersAreKnownByName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } rows[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Adreno (TM) 640", false},
+        {"", false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(GLDevice::IsSoftwareRenderer(row.renderer), row.software) << row.renderer;
 }
 
 }  // namespace

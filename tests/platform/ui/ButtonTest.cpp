@@ -200,6 +200,14 @@ TEST_F(ButtonTest, AButtonConsumesThePressSoNothingBelowSeesIt) {
     EXPECT_TRUE(UISystem::Get().PointerOverUI());
     world.Step(2);
     EXPECT_TRUE(UISystem::Get().IsPointerConsumed());
+    // Frames with nothing to route still say whether the held pointer is over the UI.
+    EXPECT_TRUE(UISystem::Get().PointerOverUI());
+    platform::Input::PushPointer(platform::PointerAction::Move, kNothing);
+    world.Step();
+    EXPECT_FALSE(UISystem::Get().PointerOverUI());
+    platform::Input::PushPointer(platform::PointerAction::Move, kOverlap);
+    world.Step();
+    EXPECT_TRUE(UISystem::Get().PointerOverUI());
     Up(world, kOverlap);
     EXPECT_TRUE(UISystem::Get().IsPointerConsumed());  // the release frame belongs to it too
     EXPECT_EQ(clicks, Names{"C"});
@@ -340,6 +348,59 @@ TEST(UIRoutingAllocationTest, RoutingAndLayoutAllocateNothingPerFrame) {
     EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_EQ(clicks, warmClicks + 20);
     EXPECT_EQ(items.size(), 16u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIRaycast, TheTopIsTheLastDrawnTargetUnderThePoint) {
+    World world;
+    // Two canvases (the second drawn on top), overlapping siblings and nested children, and
+    // things that must not be hit: a hidden object, a switched-off nested canvas, an image
+    // that is no target, a label.
+    Canvas& lower = MakeCanvas(world, "lower", 0);
+    Canvas& upper = MakeCanvas(world, "upper", 1);
+    auto image = [&](const std::string& name, platform::SceneObject& parent, Vector2 at,
+                     Vector2 size) -> platform::SceneObject& {
+        auto& rt = MakeElement(world, name, parent, {.position = at, .size = size});
+        rt.Owner().AddComponent<UIImage>();
+        return rt.Owner();
+    };
+    platform::SceneObject& panel = image("panel", lower.Owner(), {0, 0}, {600, 600});
+    image("inner", panel, {-100, 0}, {200, 200});
+    image("innerChild", panel.Child(0), {50, 50}, {100, 100});
+    image("sibling", lower.Owner(), {100, 100}, {300, 300});
+    image("hidden", lower.Owner(), {-200, -200}, {200, 200}).SetActive(false);
+    platform::SceneObject& nested = image("nested", lower.Owner(), {200, -200}, {200, 200});
+    nested.AddComponent<Canvas>().Enabled(false);
+    image("ghost", upper.Owner(), {0, 150}, {200, 100}).GetComponent<UIImage>()->raycastTarget =
+        false;
+    image("badge", upper.Owner(), {150, 150}, {120, 120});
+    MakeElement(world, "label", upper.Owner(), {.position = {-150, 150}, .size = {200, 200}})
+        .Owner()
+        .AddComponent<platform::TextLabel>()
+        .text = "Go";
+    world.Step();
+
+    std::vector<platform::UIDrawItem> drawn;
+    UISystem::Get().CollectDrawList(drawn);
+    int hits = 0;
+    for (float y = 560; y <= 1360; y += 20) {
+        for (float x = 140; x <= 940; x += 20) {
+            const Vector2 p{x, y};
+            platform::UIGraphic* expected = nullptr;
+            for (size_t i = drawn.size(); i-- > 0 && !expected;) {
+                const platform::UIGraphic& g = *drawn[i].graphic;
+                if (g.raycastTarget && platform::RectTransform::RectangleContainsScreenPoint(
+                                           *g.GetRectTransform(), p, nullptr))
+                    expected = drawn[i].graphic;
+            }
+            ASSERT_EQ(UISystem::Get().RaycastTop(p), expected) << x << ", " << y;
+            hits += expected != nullptr;
+        }
+    }
+    EXPECT_GT(hits, 100);
 }
 
 }  // namespace
