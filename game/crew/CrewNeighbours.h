@@ -59,7 +59,8 @@ public:
                const platform::Vector3& position, const platform::Quaternion& rotation);
 
     /// Entries of one block: eight spheres or capsules lane by lane (what the shape test
-    /// reads, then their objects' positions), walked four or eight lanes at a time.
+    /// reads, then their objects' positions), walked four or eight lanes at a time. Padding
+    /// and entries left out of a sum have an infinite lower x bound: no sphere reaches them.
     static constexpr int kLanes = 8;
     struct alignas(32) Block {
         float min[3][kLanes];
@@ -69,8 +70,6 @@ public:
         float len2[kLanes];
         float radius[kLanes];
         float pos[3][kLanes];
-        /// -1 for an entry, 0 for padding and entries left out of this sum.
-        int32_t live[kLanes];
     };
     /// One sphere as the loop reads it: its bounds, centre and radius.
     struct Sphere {
@@ -104,6 +103,7 @@ private:
     struct Round {
         const platform::SceneObject* owner;
         const platform::Transform* transform;
+        float minX;
     };
 
     bool Current(const CrewController& crew, int32_t mask) const;
