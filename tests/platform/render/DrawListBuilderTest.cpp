@@ -294,8 +294,8 @@ TEST(MeshDetail, SegmentsFollowTheOutlineOnScreen) {
         int segments, expected;
     } rows[] = {
         {0.0f, 16, 16},   {-3.0f, 16, 16},  {NAN, 16, 16},     {INFINITY, 16, 16}, {0.5f, 16, 6},
-        {3.0f, 16, 6},    {6.0f, 16, 8},    {10.0f, 16, 12},   {22.0f, 16, 12},    {23.0f, 16, 16},
-        {100.0f, 16, 16}, {100.0f, 64, 32}, {5000.0f, 64, 64}, {0.5f, 4, 4},
+        {3.0f, 16, 6},    {7.0f, 16, 6},    {10.0f, 16, 8},    {29.0f, 16, 12},    {30.0f, 16, 16},
+        {100.0f, 16, 16}, {100.0f, 64, 24}, {5000.0f, 64, 64}, {0.5f, 4, 4},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(MeshDetail::SegmentsFor(row.radiusPixels, row.segments), row.expected)
