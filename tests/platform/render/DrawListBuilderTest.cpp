@@ -332,3 +332,28 @@ TEST(MeshDetail, CopiesAreKeptAndFollowTheirSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque batches go from the simplest mesh to the most detailed, whatever the order of the
+// renderers or the meshes' addresses.
+TEST_F(DrawListFixture, OpaqueBatchesGoFromFewestTrianglesToMost) {
+    auto sphere = MeshBuilder::Make(Mesh::PRIMITIVE::SPHERE, {1, 1, 1}, 8);
+    auto plane = MeshBuilder::Make(Mesh::PRIMITIVE::PLANE, {1, 0, 1}, 1);
+    Material lit("Lit");
+    Add(*capsule_, lit, {0, 0, 0});
+    Add(*sphere, lit, {1, 0, 0});
+    Add(*box_, lit, {-1, 0, 0});
+    Add(*plane, lit, {0, -1, 0});
+    Add(*sphere, lit, {2, 0, 0});
+    Build();
+    const auto opaque = Batches(Pass::Opaque);
+    ASSERT_EQ(opaque.size(), 4u);
+    EXPECT_EQ(opaque[0]->mesh, plane.get());
+    EXPECT_EQ(opaque[1]->mesh, box_.get());
+    EXPECT_EQ(opaque[2]->mesh, sphere.get());
+    EXPECT_EQ(opaque[2]->count, 2u);
+    EXPECT_EQ(opaque[3]->mesh, capsule_.get());
+}
+
+}  // namespace
