@@ -39,6 +39,14 @@ Pose Child(const Pose& parent, const nlohmann::json& entry) {
     return p;
 }
 
+// The array under `key`, or an empty one: by reference, since a level's object lists hold
+// the whole level and `value()` would copy them at every depth.
+const nlohmann::json& ListOf(const nlohmann::json& j, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    const auto it = j.find(key);
+    return it != j.end() && it->is_array() ? *it : empty;
+}
+
 const nlohmann::json* FindComponent(const nlohmann::json& entry, const char* type) {
     const auto list = entry.find("components");
     if (list == entry.end() || !list->is_array()) return nullptr;
@@ -91,10 +99,10 @@ struct Walker {
             out.speed = f.value("speed", out.speed);
         }
         if (FindComponent(entry, "Korvane::MapManager")) {
-            for (const auto& section : entry.value("children", nlohmann::json::array())) {
+            for (const auto& section : ListOf(entry, "children")) {
                 const Pose sp = Child(pose, section);
                 std::vector<Vector3> found;
-                for (const auto& m : section.value("children", nlohmann::json::array()))
+                for (const auto& m : ListOf(section, "children"))
                     if (m.value("name", std::string()).find("Path_") != std::string::npos)
                         found.push_back(Child(sp, m).position);
                 // Nearest first from the end so far, as the game pairs them.
@@ -142,7 +150,7 @@ struct Walker {
                           Vec(moving.value("endMovement", nlohmann::json()), Vector3::Zero()));
             }
         }
-        for (const auto& child : entry.value("children", nlohmann::json::array()))
+        for (const auto& child : ListOf(entry, "children"))
             Visit(child, pose, &entry);
     }
 };
@@ -152,7 +160,7 @@ struct Walker {
 bool BotLayout::Read(const nlohmann::json& scene, BotLayout& out, std::string& error) {
     out = BotLayout{};
     Walker w{out, {}, {}, {}};
-    for (const auto& entry : scene.value("objects", nlohmann::json::array()))
+    for (const auto& entry : ListOf(scene, "objects"))
         w.Visit(entry, Pose{}, nullptr);
     if (out.markers.size() < 2) {
         error = "the level has no track markers (a MapManager with Path_ markers)";

@@ -55,6 +55,10 @@ struct BulletParts {
     BulletParts() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         filter.Watch(broadphase.getOverlappingPairCache());
+        // A moving object's broadphase bounds reach a few steps ahead along its motion, so
+        // a crowd running on is re-filed in the tree every few steps rather than every step
+        // (the extra pairs this makes find no contact in the narrowphase).
+        broadphase.setVelocityPrediction(4);
         dispatcher.layers = &filter.layers;
         world.setForceUpdateAllAabbs(false);
     }

@@ -189,7 +189,11 @@ void QueryIndex::Put(ColliderBackend& c) {
         box.b[i] = b[i];
     }
     box.radius = s.radius;
-    if (!fresh) moved_ = true;
+    if (!fresh) {
+        moved_ = true;
+        // One tested on its own has no tree bounds to refit.
+        if (!(box.flags & kLoose)) movedLayers_ |= uint32_t(bit);
+    }
     ++stamp_;
 }
 
@@ -260,6 +264,7 @@ void QueryIndex::Build() {
     deadSinceBuild_ = 0;
     refitsSinceBuild_ = 0;
     moved_ = false;
+    movedLayers_ = 0;
     stale_ = false;
 }
 
@@ -329,8 +334,21 @@ int32_t QueryIndex::BuildNode(int32_t begin, int32_t end, int depth) {
 }
 
 void QueryIndex::Refit() {
-    // Children follow their parent in the array, so one backward pass suffices.
-    for (size_t i = nodes_.size(); i-- > 0;) {
+    // Each layer's tree is a run of nodes_ in which children follow their parent, so one
+    // backward pass over the runs of the layers that moved suffices.
+    for (size_t r = 0; r < roots_.size(); ++r) {
+        if (!(uint32_t(roots_[r].layerBit) & movedLayers_)) continue;
+        const auto first = size_t(roots_[r].node);
+        const size_t last = r + 1 < roots_.size() ? size_t(roots_[r + 1].node) : nodes_.size();
+        RefitNodes(first, last);
+    }
+    movedLayers_ = 0;
+    moved_ = false;
+    ++refitsSinceBuild_;
+}
+
+void QueryIndex::RefitNodes(size_t first, size_t last) {
+    for (size_t i = last; i-- > first;) {
         Node& n = nodes_[i];
         for (int k = 0; k < 4; ++k) {
             if (n.child[k] < 0 && n.count[k] == 0) continue;
@@ -355,8 +373,6 @@ void QueryIndex::Refit() {
             }
         }
     }
-    moved_ = false;
-    ++refitsSinceBuild_;
 }
 
 bool QueryIndex::Ray(const btVector3& origin, const btVector3& dir, btScalar maxT, int32_t mask,

@@ -90,6 +90,7 @@ private:
     void Build();
     int32_t BuildNode(int32_t begin, int32_t end, int depth);
     void Refit();
+    void RefitNodes(size_t first, size_t last);
     void MakeLoose(int32_t slot);
     bool TouchesShape(int32_t slot, const btVector3& center, btScalar radius) const;
 
@@ -111,6 +112,8 @@ private:
     size_t deadSinceBuild_ = 0;
     int refitsSinceBuild_ = 0;
     bool moved_ = false;
+    // Layers whose tree holds a collider that moved since the last refit or build.
+    uint32_t movedLayers_ = 0;
     bool stale_ = true;
 };
 

@@ -233,14 +233,16 @@ btScalar OutsideBox2(const btVector3& h, const btVector3& p, const btVector3& d,
     return sum;
 }
 
-// Squared distance from a segment to a box: the distance is convex along the segment and a
-// quadratic between the points where the segment crosses a face plane, so the least value
-// is the best of each piece's own minimum.
-btScalar SegmentBox2(const WorldShape& box, const btVector3& a, const btVector3& b) {
+// Whether a segment comes within sqrt(r2) of a box. The squared distance is convex along
+// the segment and a quadratic between the points where the segment crosses a face plane, so
+// the least value is the best of each piece's own minimum; the first piece found close
+// enough ends the search (an end point often is).
+bool SegmentNearBox(const WorldShape& box, const btVector3& a, const btVector3& b, btScalar r2) {
     const btMatrix3x3& basis = box.pose.getBasis();
     const btVector3 p = (a - box.pose.getOrigin()) * basis;
     const btVector3 d = ((b - box.pose.getOrigin()) * basis) - p;
     const btVector3& h = box.halfExtents;
+    if (OutsideBox2(h, p, d, 0) <= r2 || OutsideBox2(h, p, d, 1) <= r2) return true;
     std::array<btScalar, 8> cuts{};
     size_t n = 0;
     cuts[n++] = 0;
@@ -257,7 +259,6 @@ btScalar SegmentBox2(const WorldShape& box, const btVector3& a, const btVector3&
         for (size_t j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
             std::swap(cuts[j], cuts[j - 1]);
     }
-    btScalar best = std::min(OutsideBox2(h, p, d, 0), OutsideBox2(h, p, d, 1));
     for (size_t k = 0; k + 1 < n; ++k) {
         const btScalar lo = cuts[k], hi = cuts[k + 1];
         if (hi - lo <= 0) continue;
@@ -275,9 +276,9 @@ btScalar SegmentBox2(const WorldShape& box, const btVector3& a, const btVector3&
             }
         }
         const btScalar t = den > 0 ? std::clamp(-num / den, lo, hi) : mid;
-        best = std::min(best, OutsideBox2(h, p, d, t));
+        if (OutsideBox2(h, p, d, t) <= r2) return true;
     }
-    return best;
+    return false;
 }
 
 // Separating-axis test of two boxes; touching faces count as overlap.
@@ -329,7 +330,7 @@ bool ShapesTouch(const WorldShape& a, const WorldShape& b) {
         const btScalar r = a.radius + b.radius;
         return SegmentSegment2(a.capA, a.capB, b.capA, b.capB) <= r * r;
     }
-    if (a.kind == ShapeKind::Capsule) return SegmentBox2(b, a.capA, a.capB) <= a.radius * a.radius;
+    if (a.kind == ShapeKind::Capsule) return SegmentNearBox(b, a.capA, a.capB, a.radius * a.radius);
     return BoxesTouch(a, b);
 }
 

@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,27 +225,31 @@ TEST(TriggerOverlaps, CompoundChildrenAndMeshTriggersReportEachPair) {
     EXPECT_TRUE(physics_test::Journal().empty());
 
     // The crate's lid alone reaches into the pool, then both of its boxes do.
+    using Lines = std::vector<std::string>;
+    // Each step's lines, sorted: their order among pairs is the ids' (tested elsewhere).
+    auto step = [&] {
+        Steps(world, 1);
+        Lines lines = physics_test::Journal();
+        physics_test::Journal().clear();
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
     crate.GetTransform().Position({0, -1.35f, 0});
-    Steps(world, 1);
+    EXPECT_EQ(step(), Lines{"Pool enter Lid"});
     walker.GetTransform().Position({10, 0.2f, 0});
-    Steps(world, 1);
+    EXPECT_EQ(step(), (Lines{"Ramp enter Walker", "Walker enter Ramp"}));
     crate.GetTransform().Position({0, 0, 0});
-    Steps(world, 1);
+    EXPECT_EQ(step(), Lines{"Pool enter Crate"});
     // Three pairs of colliders overlap; only the mesh pair needed a contact manifold.
     EXPECT_EQ(
         world.GetEngine().System<PhysicsWorld>().BulletWorld().getDispatcher()->getNumManifolds(),
         1);
     crate.GetTransform().Position({-5, 0, 0});
     walker.GetTransform().Position({10, 3, 0});
-    Steps(world, 1);
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(physics_test::Journal(),
-              (Lines{"Pool enter Lid", "Ramp enter Walker", "Walker enter Ramp", "Pool enter Crate",
-                     "Pool exit Crate", "Pool exit Lid", "Ramp exit Walker", "Walker exit Ramp"}));
+    EXPECT_EQ(step(),
+              (Lines{"Pool exit Crate", "Pool exit Lid", "Ramp exit Walker", "Walker exit Ramp"}));
     EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
 }
-
-}  // namespace
 
 TEST(TriggerOverlaps, BoundsFollowEveryMoveMadeBetweenSteps) {
     physics_test::Journal().clear();
@@ -278,3 +283,5 @@ TEST(TriggerOverlaps, BoundsFollowEveryMoveMadeBetweenSteps) {
               &wall);
     EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
 }
+
+}  // namespace
