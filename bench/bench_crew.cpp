@@ -62,10 +62,12 @@ void CrewPush(benchmark::State& state) {
     o.length = 60.0f;
     o.speed = 20.0f;
     crewtest::CrewWorld w(o);
+    Korvane::CrewNeighbours& n = w.crew->Neighbours();
+    // The crowd forms the same way whichever way is measured.
+    n.snapshot = false;
     w.world.Step();
     w.crew->StartLevel();
     w.world.Step(150);
-    Korvane::CrewNeighbours& n = w.crew->Neighbours();
     n.snapshot = state.range(1) != 0;
     const int32_t mask = platform::LayerMask::GetMask({"Guy", "Obstacle"});
     int64_t pairs = 0;

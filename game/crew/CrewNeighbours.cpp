@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define CREW_NEIGHBOURS_WIDE 1
@@ -33,11 +35,6 @@ constexpr int kW = 4;
 
 inline V Load(const float* p) {
     V v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-inline M LoadI(const int32_t* p) {
-    M v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
@@ -77,11 +74,6 @@ inline V Load(const float* p) {
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
-inline M LoadI(const int32_t* p) {
-    M v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
 inline V Sqrt(V x) {
     return V(_mm256_sqrt_ps(__m256(x)));
 }
@@ -95,13 +87,17 @@ inline bool Any(M m) {
 #endif
 
 void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNeighbours::Sphere& s,
-                CrewNeighbours::LaneSums& out) {
+                CrewNeighbours::LaneSums& out, bool eight) {
 #if CREW_NEIGHBOURS_WIDE
     static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) return wide::Accumulate(blocks, count, s, out);
+    if (eight && avx) return wide::Accumulate(blocks, count, s, out);
+#else
+    (void)eight;
 #endif
     narrow::Accumulate(blocks, count, s, out);
 }
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -183,10 +179,10 @@ void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
         }
         const size_t i = rounds_.size();
         under_.push_back({top, int32_t(i)});
-        rounds_.push_back({&owner, &t});
-        if (i % CrewNeighbours::kLanes == 0) {
-            // Zeroed: padding lanes are never live, and their zeros are harmless.
-            blocks_.emplace_back();
+        rounds_.push_back({&owner, &t, s.boundsMin.x});
+        if (i % kLanes == 0) {
+            Block& fresh = blocks_.emplace_back();
+            std::fill(std::begin(fresh.min[0]), std::end(fresh.min[0]), kInfinity);
         }
         Block& b = blocks_.back();
         const size_t l = i % CrewNeighbours::kLanes;
@@ -207,7 +203,6 @@ void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
         }
         b.len2[l] = len2;
         b.radius[l] = s.radius;
-        b.live[l] = -1;
     }
     std::sort(under_.begin(), under_.end(), [](const Under& x, const Under& y) {
         return x.top != y.top ? std::less<>()(x.top, y.top) : x.entry < y.entry;
@@ -270,7 +265,7 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
             if (it->entry >= 0 && rounds_[size_t(it->entry)].owner == skip) fn(size_t(it->entry));
         }
     };
-    each([&](size_t i) { blocks_[i / kLanes].live[i % kLanes] = 0; });
+    each([&](size_t i) { blocks_[i / kLanes].min[0][i % kLanes] = kInfinity; });
     Sphere s;
     const float c[3] = {center.x, center.y, center.z};
     for (int k = 0; k < 3; ++k) {
@@ -280,8 +275,8 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
     }
     s.r = radius;
     LaneSums lanes;
-    Accumulate(blocks_.data(), blocks_.size(), s, lanes);
-    each([&](size_t i) { blocks_[i / kLanes].live[i % kLanes] = -1; });
+    Accumulate(blocks_.data(), blocks_.size(), s, lanes, wide);
+    each([&](size_t i) { blocks_[i / kLanes].min[0][i % kLanes] = rounds_[i].minX; });
 
     int count = 0;
     float total[3] = {0.0f, 0.0f, 0.0f};

@@ -38,6 +38,9 @@ public:
     /// Answers from the snapshot (true) or from one physics query per sphere (false); both
     /// give the same pushes up to rounding.
     bool snapshot = true;
+    /// Walks the snapshot eight lanes at a time where the processor can (true) or four at a
+    /// time (false); the sums are the same to the bit.
+    bool wide = true;
 
     /// One physics overlap, then each collider's object; `skip`'s colliders are left out.
     /// Adds to `push`, returns the count.
@@ -56,7 +59,8 @@ public:
                const platform::Vector3& position, const platform::Quaternion& rotation);
 
     /// Entries of one block: eight spheres or capsules lane by lane (what the shape test
-    /// reads, then their objects' positions), walked four or eight lanes at a time.
+    /// reads, then their objects' positions), walked four or eight lanes at a time. Padding
+    /// and entries left out of a sum have an infinite lower x bound: no sphere reaches them.
     static constexpr int kLanes = 8;
     struct alignas(32) Block {
         float min[3][kLanes];
@@ -66,8 +70,6 @@ public:
         float len2[kLanes];
         float radius[kLanes];
         float pos[3][kLanes];
-        /// -1 for an entry, 0 for padding and entries left out of this sum.
-        int32_t live[kLanes];
     };
     /// One sphere as the loop reads it: its bounds, centre and radius.
     struct Sphere {
@@ -101,6 +103,7 @@ private:
     struct Round {
         const platform::SceneObject* owner;
         const platform::Transform* transform;
+        float minX;
     };
 
     bool Current(const CrewController& crew, int32_t mask) const;

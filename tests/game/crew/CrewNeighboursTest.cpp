@@ -134,6 +134,14 @@ TEST(CrewNeighbours, TheSnapshotAnswersAsTheQueryDoes) {
             Vector3 fast, slow;
             const int n = w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, fast);
             ASSERT_EQ(n, CrewNeighbours::Query(at, r, Mask(), skip, slow)) << i;
+            // Four lanes at a time instead of eight: the same sums to the bit.
+            Vector3 narrow;
+            w.crew->Neighbours().wide = false;
+            EXPECT_EQ(w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, narrow), n);
+            w.crew->Neighbours().wide = true;
+            EXPECT_EQ(narrow.x, fast.x);
+            EXPECT_EQ(narrow.y, fast.y);
+            EXPECT_EQ(narrow.z, fast.z);
             EXPECT_NEAR(fast.x, slow.x, 1e-4f) << i;
             EXPECT_NEAR(fast.y, slow.y, 1e-4f) << i;
             EXPECT_NEAR(fast.z, slow.z, 1e-4f) << i;
