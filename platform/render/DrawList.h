@@ -110,8 +110,8 @@ public:
     std::vector<DecalInstance> decals;
     /// Per-instance data of the particle pass.
     std::vector<ParticleInstance> particles;
-    /// In draw order: shadow casters (into the sun's map), opaque, blob shadows, decals,
-    /// transparent (back to front), particles.
+    /// In draw order: shadow casters (into the sun's map), opaque (meshes with the fewest
+    /// triangles first), blob shadows, decals, transparent (back to front), particles.
     std::vector<Batch> batches;
     /// Renderers left out because they lie outside the view.
     uint32_t culled = 0;

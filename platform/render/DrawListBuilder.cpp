@@ -252,7 +252,14 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
     const auto byKeys = [](const Item& a, const Item& b) {
         return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
     };
-    std::sort(opaque_.begin(), opaque_.end(), byKeys);
+    // Simplest meshes first: the large plain surfaces (ground, track) are then being shaded
+    // while the detailed ones are still set up, on a rasteriser that works in the background.
+    for (Item& item : opaque_)
+        item.triangles = static_cast<uint32_t>(candidates_[item.index].mesh->indices.size() / 3);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.triangles != b.triangles) return a.triangles < b.triangles;
+        return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
+    });
     std::sort(casters_.begin(), casters_.end(), byKeys);
     // Far first; equal depths keep their enabling order (std::stable_sort would allocate).
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {

@@ -45,6 +45,7 @@ private:
         uint64_t key1 = 0;
         float depth = 0.0f;
         uint32_t index = 0;
+        uint32_t triangles = 0;
     };
     struct Candidate {
         Matrix4x4 model;

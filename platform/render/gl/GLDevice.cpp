@@ -23,6 +23,8 @@ constexpr GLuint kSlotUv = 2;
 constexpr GLuint kSlotModel = 3;
 constexpr GLuint kSlotColor = 7;
 constexpr GLuint kSlotInverse = 8;
+// Triangles in one batch from which a software rasteriser gets what was drawn before it.
+constexpr uint64_t kHandOverTriangles = 2048;
 
 size_t Index(Program p) {
     return static_cast<size_t>(p);
@@ -509,6 +511,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         readable = false;
     };
     bool skyDrawn = !list.sky;
+    bool handedOver = false, drawnBefore = false;
     for (const DrawList::Batch& b : list.batches) {
         if (b.pass == DrawList::Pass::ShadowCaster) continue;
         // After the opaque world, before anything that blends over it or reads its depth.
@@ -599,6 +602,14 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             SetMaterialUniforms(program, mat, lit);
         }
         BindInstances(mesh.vao, layout, b.first);
+        // The opaque batches come simplest first: a software rasteriser's threads shade the
+        // large plain surfaces drawn so far while this thread sets up the detailed ones.
+        if (software_ && !handedOver && b.pass == DrawList::Pass::Opaque && drawnBefore &&
+            static_cast<uint64_t>(mesh.indexCount / 3) * b.count >= kHandOverTriangles) {
+            TimedDriverWork([] { glFlush(); });
+            handedOver = true;
+        }
+        drawnBefore = true;
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
         if (b.pass == DrawList::Pass::Particles) glEnable(GL_CULL_FACE);
         if (b.pass == DrawList::Pass::Decal) glEnable(GL_DEPTH_TEST);
