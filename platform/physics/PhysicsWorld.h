@@ -84,7 +84,8 @@ public:
     /// Number of colliders and bodies that are on.
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
-    /// Pairs of objects whose bounds touch, as the broadphase keeps them (at most kMaxPairs).
+    /// Pairs of objects whose broadphase bounds touch (at most kMaxPairs). Those bounds are
+    /// padded, and for a moving object stretched a few steps along its motion.
     int32_t PairCount() const;
 
     /// The Bullet world, for tools and benchmarks that ask Bullet directly. Broadphase

@@ -17,7 +17,7 @@ class Mesh;
 /// the end of the frame.
 class DrawList {
 public:
-    /// Texels along each side of the sun's shadow map.
+    /// Texels along each side of the sun's shadow map unless the builder is told otherwise.
     static constexpr int kShadowMapSize = 1024;
 
     enum class Pass : int32_t { ShadowCaster, Opaque, Shadow, Decal, Transparent, Particles };
@@ -103,6 +103,8 @@ public:
     bool shadowMap = false;
     Matrix4x4 lightViewProjection;
     float shadowTexelWorld = 0.0f;
+    /// Texels along each side of the map.
+    int shadowMapSize = kShadowMapSize;
 
     /// Per-instance data of the mesh passes (opaque, shadow, transparent).
     std::vector<Instance> instances;
@@ -110,8 +112,8 @@ public:
     std::vector<DecalInstance> decals;
     /// Per-instance data of the particle pass.
     std::vector<ParticleInstance> particles;
-    /// In draw order: shadow casters (into the sun's map), opaque, blob shadows, decals,
-    /// transparent (back to front), particles.
+    /// In draw order: shadow casters (into the sun's map), opaque (meshes with the fewest
+    /// triangles first), blob shadows, decals, transparent (back to front), particles.
     std::vector<Batch> batches;
     /// Renderers left out because they lie outside the view.
     uint32_t culled = 0;

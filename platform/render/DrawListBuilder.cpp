@@ -50,6 +50,10 @@ DrawListBuilder::DrawListBuilder()
 
 DrawListBuilder::~DrawListBuilder() = default;
 
+void DrawListBuilder::ShadowMapSize(int texels) {
+    shadowMapSize_ = Math::Clamp(texels, 64, 4096);
+}
+
 bool DrawListBuilder::Visible(const Vector3& c, float radius) const {
     for (const auto& p : planes_) {
         const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
@@ -143,7 +147,7 @@ void DrawListBuilder::FitShadowMap(const Vector3& lightDirection, float distance
         radius = Math::Max(radius, (c - centre).Magnitude());
     radius = std::ceil(radius);
     if (!std::isfinite(radius) || radius <= 0.0f) return;
-    const float texel = radius * 2.0f / static_cast<float>(DrawList::kShadowMapSize);
+    const float texel = radius * 2.0f / static_cast<float>(shadowMapSize_);
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
     lightView_ = Matrix4x4::LookAt(Vector3::Zero(), dir, up);
     Vector3 c = lightView_.MultiplyPoint3x4(centre);
@@ -156,6 +160,7 @@ void DrawListBuilder::FitShadowMap(const Vector3& lightDirection, float distance
                                                shadowMax_.y, shadowMin_.z, shadowMax_.z) *
                               lightView_;
     out.shadowTexelWorld = texel;
+    out.shadowMapSize = shadowMapSize_;
     out.shadowMap = true;
 }
 
@@ -252,7 +257,14 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
     const auto byKeys = [](const Item& a, const Item& b) {
         return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
     };
-    std::sort(opaque_.begin(), opaque_.end(), byKeys);
+    // Simplest meshes first: the large plain surfaces (ground, track) are then being shaded
+    // while the detailed ones are still set up, on a rasteriser that works in the background.
+    for (Item& item : opaque_)
+        item.triangles = static_cast<uint32_t>(candidates_[item.index].mesh->indices.size() / 3);
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.triangles != b.triangles) return a.triangles < b.triangles;
+        return a.key0 != b.key0 ? a.key0 < b.key0 : a.key1 < b.key1;
+    });
     std::sort(casters_.begin(), casters_.end(), byKeys);
     // Far first; equal depths keep their enabling order (std::stable_sort would allocate).
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {

@@ -17,8 +17,9 @@ namespace platform {
 /// the outline within a fraction of a pixel of the round shape.
 class MeshDetail {
 public:
-    /// Farthest the outline of a copy may stray from the true circle, in pixels.
-    static constexpr float kTolerancePixels = 0.75f;
+    /// Farthest the outline of a copy may stray from the true circle, in pixels: about what an
+    /// edge without multisampling is off by anyway.
+    static constexpr float kTolerancePixels = 1.0f;
     /// Fewest segments a copy gets.
     static constexpr int kMinSegments = 6;
 

@@ -205,7 +205,8 @@ bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vect
                                                  const Camera* cam) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
-    return rect.LocalRect().Contains(local);
+    // The conversion has just synced the element.
+    return rect.ComputeLocalRect().Contains(local);
 }
 
 void RectTransform::OnCreate() {

@@ -23,6 +23,8 @@ constexpr GLuint kSlotUv = 2;
 constexpr GLuint kSlotModel = 3;
 constexpr GLuint kSlotColor = 7;
 constexpr GLuint kSlotInverse = 8;
+// Triangles in one batch from which a software rasteriser gets what was drawn before it.
+constexpr uint64_t kHandOverTriangles = 2048;
 
 size_t Index(Program p) {
     return static_cast<size_t>(p);
@@ -327,7 +329,7 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
     SetMatrix(u.lightViewProj, list.lightViewProjection);
     if (u.shadowTexel >= 0) {
-        glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(DrawList::kShadowMapSize),
+        glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(list.shadowMapSize),
                     list.shadowTexelWorld);
     }
     SetVec3(u.cameraPos, list.cameraPosition);
@@ -379,9 +381,13 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
     }
 }
 
-bool GLDevice::CreateShadowMap() {
-    if (shadowFbo_) return true;
-    const GLsizei size = DrawList::kShadowMapSize;
+bool GLDevice::CreateShadowMap(int size) {
+    if (shadowFbo_ && shadowMapSize_ == size) return true;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    shadowFbo_ = 0;
+    shadowMap_ = 0;
+    shadowMapSize_ = size;
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -412,9 +418,10 @@ bool GLDevice::DrawShadowCasters(const DrawList& list) {
     if (!list.shadowMap || list.batches.empty() ||
         list.batches.front().pass != DrawList::Pass::ShadowCaster)
         return false;
-    if (!CreateShadowMap()) return false;
+    if (!CreateShadowMap(list.shadowMapSize)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, DrawList::kShadowMapSize, DrawList::kShadowMapSize);
+    glViewport(0, 0, list.shadowMapSize, list.shadowMapSize);
+    stats_.shadowMapSize = static_cast<uint32_t>(list.shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -509,6 +516,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         readable = false;
     };
     bool skyDrawn = !list.sky;
+    bool handedOver = false, drawnBefore = false;
     for (const DrawList::Batch& b : list.batches) {
         if (b.pass == DrawList::Pass::ShadowCaster) continue;
         // After the opaque world, before anything that blends over it or reads its depth.
@@ -599,6 +607,14 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             SetMaterialUniforms(program, mat, lit);
         }
         BindInstances(mesh.vao, layout, b.first);
+        // The opaque batches come simplest first: a software rasteriser's threads shade the
+        // large plain surfaces drawn so far while this thread sets up the detailed ones.
+        if (software_ && !handedOver && b.pass == DrawList::Pass::Opaque && drawnBefore &&
+            static_cast<uint64_t>(mesh.indexCount / 3) * b.count >= kHandOverTriangles) {
+            TimedDriverWork([] { glFlush(); });
+            handedOver = true;
+        }
+        drawnBefore = true;
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
         if (b.pass == DrawList::Pass::Particles) glEnable(GL_CULL_FACE);
         if (b.pass == DrawList::Pass::Decal) glEnable(GL_DEPTH_TEST);

@@ -8,6 +8,7 @@ namespace {
 //  0 position, 1 normal, 2 uv, 3..6 instance matrix, 7 instance colour,
 //  8..11 second instance matrix (decals).
 
+// SHADOWS is defined to 0 or 1 in front of it (always 0 for water).
 const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,14 +20,31 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if SHADOWS
+uniform mat4 uLightViewProj;
+uniform vec2 uShadowTexel;
+uniform vec3 uLightDir;
+out vec4 vShadow;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Inverse transpose keeps normals right on non-uniformly scaled boxes.
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The cofactors are the inverse transpose times the determinant: normals stay right on
+    // non-uniformly scaled boxes, and mirrored ones keep facing out through its sign.
+    mat3 m = mat3(iModel);
+    vec3 c0 = cross(m[1], m[2]);
+    float mirror = dot(m[0], c0) < 0.0 ? -1.0 : 1.0;
+    vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (aNormal * mirror);
     vUv = aUv;
     vColor = iColor;
     gl_Position = uViewProj * world;
+#if SHADOWS
+    // Pushed along the normal by about a texel so lit faces never shadow themselves. The
+    // sun's projection is orthographic, so this interpolates exactly across a flat face.
+    vec3 n = normalize(vNormal);
+    float ndl = dot(n, -uLightDir);
+    vShadow = uLightViewProj * vec4(world.xyz + n * (uShadowTexel.y * (1.5 - ndl)), 1.0);
+#endif
 }
 )";
 
@@ -44,12 +62,10 @@ in vec4 vColor;
 out vec4 fragColor;
 #if SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
 uniform vec2 uShadowTexel;
-float SunVisibility(vec3 n, float ndl) {
-    // Pushed along the normal by about a texel so lit faces never shadow themselves.
-    vec4 p = uLightViewProj * vec4(vWorld + n * (uShadowTexel.y * (1.5 - ndl)), 1.0);
-    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+in vec4 vShadow;
+float SunVisibility() {
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (any(lessThan(s, vec3(0.0))) || any(greaterThan(s, vec3(1.0)))) return 1.0;
     float o = uShadowTexel.x * 0.5;
     // Four filtered taps: a soft edge a couple of texels wide.
@@ -74,14 +90,21 @@ void main() {
     float sun = max(ndl, 0.0);
 #if SHADOWS
     // Faces turned away get no sun to shadow.
-    if (ndl > 0.0) sun *= SunVisibility(n, ndl);
+    if (ndl > 0.0) sun *= SunVisibility();
 #endif
     vec3 ambient = uAmbient * mix(0.7, 1.0, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * sun);
 #if SPECULAR
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    lit += uLightColor * (pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl) * sun);
+    // The 48th power by squaring: a software rasteriser's pow is a logarithm and an exponential.
+    float p = max(dot(n, h), 0.0);
+    float p16 = p * p;
+    p16 *= p16;
+    p16 *= p16;
+    p16 *= p16;
+    float p48 = p16 * p16 * p16;
+    lit += uLightColor * (p48 * uGloss * step(0.0, ndl) * sun);
 #endif
     fragColor = vec4(mix(base.rgb, lit, uLighting), base.a);
 }
@@ -316,8 +339,12 @@ std::string GLShaderSources::Vertex(Program p, Dialect d) {
         case Program::SurfaceSpecular:
         case Program::SurfaceShadowed:
         case Program::SurfaceShadowedSpecular:
-        case Program::Water:
+        case Program::Water: {
+            const bool shadowed =
+                p == Program::SurfaceShadowed || p == Program::SurfaceShadowedSpecular;
+            s += shadowed ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
             return s + kSurfaceVertex;
+        }
         case Program::Decal:
             return s + kDecalVertex;
         case Program::Particles:

@@ -294,8 +294,8 @@ TEST(MeshDetail, SegmentsFollowTheOutlineOnScreen) {
         int segments, expected;
     } rows[] = {
         {0.0f, 16, 16},   {-3.0f, 16, 16},  {NAN, 16, 16},     {INFINITY, 16, 16}, {0.5f, 16, 6},
-        {3.0f, 16, 6},    {6.0f, 16, 8},    {10.0f, 16, 12},   {22.0f, 16, 12},    {23.0f, 16, 16},
-        {100.0f, 16, 16}, {100.0f, 64, 32}, {5000.0f, 64, 64}, {0.5f, 4, 4},
+        {3.0f, 16, 6},    {7.0f, 16, 6},    {10.0f, 16, 8},    {29.0f, 16, 12},    {30.0f, 16, 16},
+        {100.0f, 16, 16}, {100.0f, 64, 24}, {5000.0f, 64, 64}, {0.5f, 4, 4},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(MeshDetail::SegmentsFor(row.radiusPixels, row.segments), row.expected)
@@ -329,6 +329,31 @@ TEST(MeshDetail, CopiesAreKeptAndFollowTheirSource) {
     edited->indices.resize(edited->indices.size() - 3);
     edited->Apply();
     EXPECT_EQ(&detail.Get(*edited, 8), edited.get());
+}
+
+}  // namespace
+
+namespace {
+
+// Opaque batches go from the simplest mesh to the most detailed, whatever the order of the
+// renderers or the meshes' addresses.
+TEST_F(DrawListFixture, OpaqueBatchesGoFromFewestTrianglesToMost) {
+    auto sphere = MeshBuilder::Make(Mesh::PRIMITIVE::SPHERE, {1, 1, 1}, 8);
+    auto plane = MeshBuilder::Make(Mesh::PRIMITIVE::PLANE, {1, 0, 1}, 1);
+    Material lit("Lit");
+    Add(*capsule_, lit, {0, 0, 0});
+    Add(*sphere, lit, {1, 0, 0});
+    Add(*box_, lit, {-1, 0, 0});
+    Add(*plane, lit, {0, -1, 0});
+    Add(*sphere, lit, {2, 0, 0});
+    Build();
+    const auto opaque = Batches(Pass::Opaque);
+    ASSERT_EQ(opaque.size(), 4u);
+    EXPECT_EQ(opaque[0]->mesh, plane.get());
+    EXPECT_EQ(opaque[1]->mesh, box_.get());
+    EXPECT_EQ(opaque[2]->mesh, sphere.get());
+    EXPECT_EQ(opaque[2]->count, 2u);
+    EXPECT_EQ(opaque[3]->mesh, capsule_.get());
 }
 
 }  // namespace
