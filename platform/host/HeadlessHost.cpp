@@ -44,6 +44,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(Engine& engine, int width, in
         return nullptr;
     }
     host->Renderer().Multisampling(4);
+    host->Renderer().ShadowMapSize(DrawList::kShadowMapSize);
     return host;
 }
 

@@ -15,8 +15,9 @@ class RenderSystem;
 /// Renders the engine off screen with no display: an EGL surfaceless context, or SDL2's
 /// offscreen driver when EGL cannot give one. Sets the engine's screen size and attaches its
 /// RenderSystem, which then draws (scene and UI) at the end of every frame. Frames are stills
-/// (screenshots, tests, benchmarks) rather than real time, so they keep 4x multisampling even on
-/// a software rasteriser (RenderSystem::Multisampling changes it). Detaches when destroyed,
+/// (screenshots, tests, benchmarks) rather than real time, so they keep 4x multisampling and the
+/// full shadow map even on a software rasteriser (RenderSystem::Multisampling and ShadowMapSize
+/// change them). Detaches when destroyed,
 /// which must happen before the engine goes.
 class HeadlessHost {
 public:

@@ -31,6 +31,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
         return nullptr;
     }
     host->Renderer().Multisampling(options.samples);
+    host->Renderer().ShadowMapSize(options.shadowMapSize);
     return host;
 }
 

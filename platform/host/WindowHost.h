@@ -36,6 +36,9 @@ public:
         /// Samples per pixel (RenderSystem::Multisampling; -1 is its kAutoSamples): 4 on a GPU,
         /// none on a software rasteriser, which could not hold the frame rate with them.
         int samples = -1;
+        /// Texels a side of the sun's shadow map (RenderSystem::ShadowMapSize; -1 is its
+        /// kAutoShadowMapSize): 1024 on a GPU, 512 on a software rasteriser.
+        int shadowMapSize = -1;
     };
 
     /// Null with `error` when no window can be opened (no display, no OpenGL 3.3).

@@ -17,7 +17,7 @@ class Mesh;
 /// the end of the frame.
 class DrawList {
 public:
-    /// Texels along each side of the sun's shadow map.
+    /// Texels along each side of the sun's shadow map unless the builder is told otherwise.
     static constexpr int kShadowMapSize = 1024;
 
     enum class Pass : int32_t { ShadowCaster, Opaque, Shadow, Decal, Transparent, Particles };
@@ -103,6 +103,8 @@ public:
     bool shadowMap = false;
     Matrix4x4 lightViewProjection;
     float shadowTexelWorld = 0.0f;
+    /// Texels along each side of the map.
+    int shadowMapSize = kShadowMapSize;
 
     /// Per-instance data of the mesh passes (opaque, shadow, transparent).
     std::vector<Instance> instances;

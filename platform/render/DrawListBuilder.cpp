@@ -50,6 +50,10 @@ DrawListBuilder::DrawListBuilder()
 
 DrawListBuilder::~DrawListBuilder() = default;
 
+void DrawListBuilder::ShadowMapSize(int texels) {
+    shadowMapSize_ = Math::Clamp(texels, 64, 4096);
+}
+
 bool DrawListBuilder::Visible(const Vector3& c, float radius) const {
     for (const auto& p : planes_) {
         const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
@@ -143,7 +147,7 @@ void DrawListBuilder::FitShadowMap(const Vector3& lightDirection, float distance
         radius = Math::Max(radius, (c - centre).Magnitude());
     radius = std::ceil(radius);
     if (!std::isfinite(radius) || radius <= 0.0f) return;
-    const float texel = radius * 2.0f / static_cast<float>(DrawList::kShadowMapSize);
+    const float texel = radius * 2.0f / static_cast<float>(shadowMapSize_);
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
     lightView_ = Matrix4x4::LookAt(Vector3::Zero(), dir, up);
     Vector3 c = lightView_.MultiplyPoint3x4(centre);
@@ -156,6 +160,7 @@ void DrawListBuilder::FitShadowMap(const Vector3& lightDirection, float distance
                                                shadowMax_.y, shadowMin_.z, shadowMax_.z) *
                               lightView_;
     out.shadowTexelWorld = texel;
+    out.shadowMapSize = shadowMapSize_;
     out.shadowMap = true;
 }
 

@@ -29,6 +29,10 @@ public:
 
     /// Fills `out` (cleared first) with what `camera` sees of `scene`.
     void Build(const RenderScene& scene, const Camera& camera, DrawList& out);
+    /// Texels along each side of the sun's shadow map from the next Build on, clamped to
+    /// 64..4096 (DrawList::kShadowMapSize by default).
+    void ShadowMapSize(int texels);
+    int ShadowMapSize() const { return shadowMapSize_; }
 
     /// The unit quad (facing +y) blob shadows are drawn with.
     const Mesh& ShadowMesh() const { return *shadowMesh_; }
@@ -87,6 +91,7 @@ private:
     // Pixels per world unit at unit clip w (half the screen height times the projection's
     // vertical scale).
     float pixelsPerUnit_ = 0.0f;
+    int shadowMapSize_ = DrawList::kShadowMapSize;
     MeshDetail detail_;
     std::vector<CrowdDetail> crowdDetail_;
     std::vector<Candidate> candidates_;

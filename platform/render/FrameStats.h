@@ -18,6 +18,8 @@ struct FrameStats {
     uint64_t triangles = 0;
     /// Batches drawn into the sun's shadow map.
     uint32_t shadowCasterBatches = 0;
+    /// Texels along each side of the sun's shadow map (0: none drawn).
+    uint32_t shadowMapSize = 0;
     /// Samples per pixel of the frame (1: no multisampling).
     uint32_t samples = 0;
     /// Renderers left out by frustum culling.

@@ -73,6 +73,11 @@ bool RenderSystem::RenderFrame() {
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(ui_, w, h);
     device_->Multisampling(samples_ == kAutoSamples ? AutoSamples() : samples_);
+    if (shadowMapSize_ == kAutoShadowMapSize) {
+        builder_->ShadowMapSize(SoftwareRasteriser() ? 512 : DrawList::kShadowMapSize);
+    } else {
+        builder_->ShadowMapSize(shadowMapSize_);
+    }
     if (!device_->BeginFrame(w, h)) {
         Console::Error("Render: " + device_->LastError());
         // A program that does not build never will: stop drawing rather than retry.

@@ -58,6 +58,14 @@ public:
     int AutoSamples() const;
     /// Whether the attached context rasterises on the CPU (llvmpipe, softpipe, SwiftShader).
     bool SoftwareRasteriser() const;
+    /// ShadowMapSize() value that picks the size from the renderer: 1024 texels a side on a
+    /// GPU, 512 on a software rasteriser, which clears and fills every texel itself.
+    static constexpr int kAutoShadowMapSize = -1;
+    /// Texels along each side of the sun's shadow map from the next frame on: kAutoShadowMapSize
+    /// (the default) or a size, clamped to 64..4096.
+    void ShadowMapSize(int texels) { shadowMapSize_ = texels; }
+    /// The size asked for (kAutoShadowMapSize unless set).
+    int ShadowMapSize() const { return shadowMapSize_; }
 
     /// Whether EndFrame draws by itself (true by default).
     void AutoRender(bool value) { autoRender_ = value; }
@@ -97,6 +105,7 @@ private:
     FrameStats stats_;
     uint64_t framesRendered_ = 0;
     int samples_ = kAutoSamples;
+    int shadowMapSize_ = kAutoShadowMapSize;
     bool autoRender_ = true;
 };
 

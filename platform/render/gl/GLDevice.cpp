@@ -329,7 +329,7 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
     SetMatrix(u.lightViewProj, list.lightViewProjection);
     if (u.shadowTexel >= 0) {
-        glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(DrawList::kShadowMapSize),
+        glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(list.shadowMapSize),
                     list.shadowTexelWorld);
     }
     SetVec3(u.cameraPos, list.cameraPosition);
@@ -381,9 +381,13 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
     }
 }
 
-bool GLDevice::CreateShadowMap() {
-    if (shadowFbo_) return true;
-    const GLsizei size = DrawList::kShadowMapSize;
+bool GLDevice::CreateShadowMap(int size) {
+    if (shadowFbo_ && shadowMapSize_ == size) return true;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    shadowFbo_ = 0;
+    shadowMap_ = 0;
+    shadowMapSize_ = size;
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -414,9 +418,10 @@ bool GLDevice::DrawShadowCasters(const DrawList& list) {
     if (!list.shadowMap || list.batches.empty() ||
         list.batches.front().pass != DrawList::Pass::ShadowCaster)
         return false;
-    if (!CreateShadowMap()) return false;
+    if (!CreateShadowMap(list.shadowMapSize)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, DrawList::kShadowMapSize, DrawList::kShadowMapSize);
+    glViewport(0, 0, list.shadowMapSize, list.shadowMapSize);
+    stats_.shadowMapSize = static_cast<uint32_t>(list.shadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -118,7 +118,8 @@ private:
     void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
     void ApplyBlend(int mode);
     void SetMaterialUniforms(GLShaderSources::Program p, const Material& m, bool lit);
-    bool CreateShadowMap();
+    // (Re)makes the sun's map at `size` texels a side.
+    bool CreateShadowMap(int size);
     // Renders the casters into the sun's map; true when it holds them.
     bool DrawShadowCasters(const DrawList& list);
     void DrawSky(const DrawList& list);
@@ -139,6 +140,7 @@ private:
     GLuint shadowMap_ = 0;
     GLuint shadowFbo_ = 0;
     bool shadowMapReady_ = false;
+    int shadowMapSize_ = 0;
     FrameStats stats_;
     int currentBlend_ = -1;
     GLuint currentProgram_ = 0;

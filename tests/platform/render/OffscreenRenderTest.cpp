@@ -283,18 +283,37 @@ TEST_P(OffscreenRender, MeshesCastTheSunsShadow) {
     floorMat_->SetFloat("_Glossiness", 0.0f);
     const Vector3 inShadow = kBoxPos + Vector3(-0.1f, -0.5f, -0.75f);
     const Vector3 open[] = {{-1.0f, 0, -1.5f}, {1.0f, 0, -0.5f}, {-2.5f, 0, -0.5f}};
-    ASSERT_TRUE(Render());
-    const float shaded = Luma(AtWorld(inShadow));
-    const float lit = Luma(AtWorld(open[0]));
-    EXPECT_LT(shaded, lit * 0.8f);
-    for (const Vector3& p : open)
-        EXPECT_NEAR(Luma(AtWorld(p)), lit, 0.02f) << "open floor at " << p.x << "," << p.z;
-    EXPECT_GE(host_->Renderer().LastFrameStats().shadowCasterBatches, 1u);
+    RenderSystem& renderer = host_->Renderer();
+    EXPECT_EQ(renderer.ShadowMapSize(), 1024) << "the off-screen default";
+    // The map's size changes its texels, not where the shadow falls; sizes out of range clamp.
+    const int automatic = renderer.SoftwareRasteriser() ? 512 : 1024;
+    const struct {
+        int asked, size;
+    } rows[] = {{1024, 1024},
+                {RenderSystem::kAutoShadowMapSize, automatic},
+                {256, 256},
+                {1, 64},
+                {100000, 4096}};
+    float lit = 0.0f;
+    for (const auto& row : rows) {
+        SCOPED_TRACE("asked for " + std::to_string(row.asked));
+        renderer.ShadowMapSize(row.asked);
+        ASSERT_TRUE(Render());
+        EXPECT_EQ(renderer.LastFrameStats().shadowMapSize, static_cast<uint32_t>(row.size));
+        EXPECT_GE(renderer.LastFrameStats().shadowCasterBatches, 1u);
+        if (row.size < 512) continue;  // too coarse for the shadow of a 1-unit box
+        const float shaded = Luma(AtWorld(inShadow));
+        lit = Luma(AtWorld(open[0]));
+        EXPECT_LT(shaded, lit * 0.8f);
+        for (const Vector3& p : open)
+            EXPECT_NEAR(Luma(AtWorld(p)), lit, 0.02f) << "open floor at " << p.x << "," << p.z;
+    }
 
     sun->shadowDistance = 0.0f;
     ASSERT_TRUE(Render());
     EXPECT_NEAR(Luma(AtWorld(inShadow)), lit, 0.02f);
     EXPECT_EQ(host_->Renderer().LastFrameStats().shadowCasterBatches, 0u);
+    EXPECT_EQ(host_->Renderer().LastFrameStats().shadowMapSize, 0u);
 }
 
 // With both sky colours set the background runs from the horizon colour up to the zenith
