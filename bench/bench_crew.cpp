@@ -1,19 +1,20 @@
 // One physics step of a running crew on the curved track of the crew_run level: the crew's
 // progress and steering, every follower's track query, neighbour overlap and two probes, a
 // side offset's three rays per follower, the trigger contacts of the crowd, all together.
-// Counters: allocations per step (goal 0) and followers.
+// Counters: allocations per step (goal 0), followers, and how many colliders a follower's
+// sphere reaches at the end.
 
 #include <benchmark/benchmark.h>
 
-#include "tests/game/crew/CrewWorld.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "support/AllocCounter.h"
+#include "tests/game/crew/CrewWorld.h"
 
 namespace {
 
-void CrewStep(benchmark::State& state) {
+void Step(benchmark::State& state, bool snapshot) {
     crewtest::Options o;
     o.guys = int(state.range(0));
     o.trace = false;
@@ -22,6 +23,7 @@ void CrewStep(benchmark::State& state) {
     o.length = 60.0f;
     o.speed = 20.0f;  // slow enough that the track lasts the whole measurement
     crewtest::CrewWorld w(o);
+    w.crew->Neighbours().snapshot = snapshot;
     w.world.Step();
     w.crew->StartLevel();
     // A drag in progress, so steering increments flow each step.
@@ -49,7 +51,16 @@ void CrewStep(benchmark::State& state) {
     state.counters["followers"] = double(w.crew->getCrewSize());
     state.counters["progress"] = double(w.crew->progress);
 }
+void CrewStep(benchmark::State& state) {
+    Step(state, true);
+}
 BENCHMARK(CrewStep)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same with one physics query per follower for its push, the way to compare with.
+void CrewStepByQuery(benchmark::State& state) {
+    Step(state, false);
+}
+BENCHMARK(CrewStepByQuery)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The followers' push sums alone, on the packed crowd a running crew forms: every follower's
 // sphere at the centre radius, from the crew's snapshot (range(1) 1) or from one physics
@@ -74,8 +85,8 @@ void CrewPush(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& g : w.crew->GetGuys()) {
             platform::Vector3 push;
-            pairs += n.Sum(*w.crew, g->GetTransform().Position(), 1.5f, mask, &g->guy->Owner(),
-                           push);
+            pairs +=
+                n.Sum(*w.crew, g->GetTransform().Position(), 1.5f, mask, &g->guy->Owner(), push);
             benchmark::DoNotOptimize(push);
         }
     }

@@ -86,15 +86,15 @@ inline bool Any(M m) {
 #pragma GCC pop_options
 #endif
 
-void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNeighbours::Sphere& s,
-                CrewNeighbours::LaneSums& out, bool eight) {
+void Accumulate(const CrewNeighbours::Block* blocks, const uint8_t* upright, size_t count,
+                const CrewNeighbours::Sphere& s, CrewNeighbours::LaneSums& out, bool eight) {
 #if CREW_NEIGHBOURS_WIDE
     static const bool avx = __builtin_cpu_supports("avx");
-    if (eight && avx) return wide::Accumulate(blocks, count, s, out);
+    if (eight && avx) return wide::Accumulate(blocks, upright, count, s, out);
 #else
     (void)eight;
 #endif
-    narrow::Accumulate(blocks, count, s, out);
+    narrow::Accumulate(blocks, upright, count, s, out);
 }
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -142,6 +142,7 @@ bool CrewNeighbours::Covers(const Vector3& center, float radius) const {
 void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
     packed_ = false;
     blocks_.clear();
+    upright_.clear();
     rounds_.clear();
     others_.clear();
     under_.clear();
@@ -203,6 +204,12 @@ void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
         }
         b.len2[l] = len2;
         b.radius[l] = s.radius;
+    }
+    for (const Block& b : blocks_) {
+        bool upright = true;
+        for (int l = 0; l < kLanes; ++l)
+            upright = upright && b.ab[0][l] == 0.0f && b.ab[2][l] == 0.0f;
+        upright_.push_back(upright);
     }
     std::sort(under_.begin(), under_.end(), [](const Under& x, const Under& y) {
         return x.top != y.top ? std::less<>()(x.top, y.top) : x.entry < y.entry;
@@ -275,7 +282,7 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
     }
     s.r = radius;
     LaneSums lanes;
-    Accumulate(blocks_.data(), blocks_.size(), s, lanes, wide);
+    Accumulate(blocks_.data(), upright_.data(), blocks_.size(), s, lanes, wide);
     each([&](size_t i) { blocks_[i / kLanes].min[0][i % kLanes] = rounds_[i].minX; });
 
     int count = 0;

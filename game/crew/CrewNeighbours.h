@@ -114,6 +114,8 @@ private:
     bool Covers(const platform::Vector3& center, float radius) const;
 
     std::vector<Block> blocks_;
+    /// Per block: every segment in it is upright (no x or z part).
+    std::vector<uint8_t> upright_;
     std::vector<Round> rounds_;
     std::vector<Other> others_;
     std::vector<Under> under_;

@@ -11,8 +11,8 @@ inline V Splat(float x) {
 
 // Every lane's work is the same operations in the same order whatever kW is, and lane l of
 // a block always adds into accumulator l, so both widths give the same sums.
-void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNeighbours::Sphere& s,
-                CrewNeighbours::LaneSums& out) {
+void Accumulate(const CrewNeighbours::Block* blocks, const uint8_t* upright, size_t count,
+                const CrewNeighbours::Sphere& s, CrewNeighbours::LaneSums& out) {
     constexpr int kParts = CrewNeighbours::kLanes / kW;
     const V lo[3] = {Splat(s.lo[0]), Splat(s.lo[1]), Splat(s.lo[2])};
     const V hi[3] = {Splat(s.hi[0]), Splat(s.hi[1]), Splat(s.hi[2])};
@@ -41,11 +41,18 @@ void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNei
                 M in = (Load(b.min[0] + o) <= hi[0]) & (Load(b.max[0] + o) >= lo[0]) &
                        (Load(b.min[2] + o) <= hi[2]) & (Load(b.max[2] + o) >= lo[2]) &
                        (Load(b.min[1] + o) <= hi[1]) & (Load(b.max[1] + o) >= lo[1]);
-                const V ab0 = Load(b.ab[0] + o), ab1 = Load(b.ab[1] + o), ab2 = Load(b.ab[2] + o);
+                const V ab1 = Load(b.ab[1] + o);
                 V d0 = c[0] - Load(b.a[0] + o), d1 = c[1] - Load(b.a[1] + o),
                   d2 = c[2] - Load(b.a[2] + o);
                 const V len2 = Load(b.len2 + o);
-                const V dot = d0 * ab0 + d1 * ab1 + d2 * ab2;
+                // Upright segments (a crowd's capsules) have no x or z part: the terms
+                // dropped are zeros, which change no dot product and no offset.
+                V ab0 = zero, ab2 = zero, dot = d1 * ab1;
+                if (!upright[first + k]) {
+                    ab0 = Load(b.ab[0] + o);
+                    ab2 = Load(b.ab[2] + o);
+                    dot = d0 * ab0 + d1 * ab1 + d2 * ab2;
+                }
                 // The clamped dot / len2 (0 for a sphere), and the centre's offset from that
                 // point of the segment. Where it is 0 the offset is the one from the
                 // segment's start, bit for bit; a crowd's spheres sit below their capsules'
@@ -61,9 +68,11 @@ void Accumulate(const CrewNeighbours::Block* blocks, size_t count, const CrewNei
                         const V q = dot / Select(capsule, len2, one);
                         t = Select(between, Select(one < q, one, q), t);
                     }
-                    d0 = d0 - ab0 * t;
                     d1 = d1 - ab1 * t;
-                    d2 = d2 - ab2 * t;
+                    if (!upright[first + k]) {
+                        d0 = d0 - ab0 * t;
+                        d2 = d2 - ab2 * t;
+                    }
                 }
                 const V reach = r + Load(b.radius + o);
                 in &= (d0 * d0 + d1 * d1 + d2 * d2) <= reach * reach;

@@ -11,6 +11,7 @@
 #include "game/crew/CrewNeighbours.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
@@ -45,8 +46,9 @@ platform::SceneObject& Obstacle(CrewWorld& w, const Vector3& at, bool box,
     return o;
 }
 
-// A crew of 40 standing packed in formation with obstacles among them, a hat on one
-// follower (its own object, not its model) and a ball on another layer.
+// A crew of 40 standing packed in formation with obstacles among them (a crate, a rock, a
+// log lying across, one more carried by a follower), a hat on one follower (its own
+// object, not its model) and a ball on another layer.
 struct Packed {
     CrewWorld w;
     platform::SceneObject* crate = nullptr;
@@ -55,6 +57,17 @@ struct Packed {
         w.world.Step();
         crate = &Obstacle(w, {0.2f, 0, -1.0f}, true);
         rock = &Obstacle(w, {-0.6f, 0.2f, -0.5f}, false);
+        // A log lying across the crowd: a capsule that is not upright.
+        platform::SceneObject& log = w.world.Create("Log");
+        log.SetActive(false);
+        log.Layer(platform::LayerMask::NameToLayer("Obstacle"));
+        auto& capsule = log.AddComponent<platform::CapsuleCollider>();
+        capsule.radius = 0.15f;
+        capsule.height = 2.0f;
+        capsule.direction = 0;
+        log.GetTransform().Position({0.1f, 0.3f, -0.7f});
+        log.GetTransform().Rotation(platform::Quaternion::Euler(10, 30, 0));
+        log.SetActive(true);
         Obstacle(w, {0.5f, 0, -2.0f}, false, &w.Guy(3).Owner());
         platform::SceneObject& ball = w.world.Create("Ball");
         ball.AddComponent<platform::SphereCollider>().radius = 0.4f;
