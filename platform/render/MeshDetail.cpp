@@ -1,6 +1,8 @@
 #include "platform/render/MeshDetail.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/render/MeshBuilder.h"
@@ -22,14 +24,17 @@ bool Round(Mesh::PRIMITIVE p) {
 
 int MeshDetail::SegmentsFor(float radiusPixels, int segments) {
     if (!std::isfinite(radiusPixels) || !(radiusPixels > 0.0f)) return segments;
-    // A chord of a circle of radius r strays r(1 - cos(pi / n)) from it at its middle.
-    float needed = static_cast<float>(kMinSegments);
-    if (radiusPixels > kTolerancePixels) {
-        const float half = std::acos(1.0f - kTolerancePixels / radiusPixels);
-        needed = 3.14159265f / half;
-    }
-    for (int rung : kLadder) {
-        if (static_cast<float>(rung) >= needed) return rung < segments ? rung : segments;
+    // A chord of a circle of radius r strays r(1 - cos(pi / n)) from it at its middle, so n
+    // segments do up to the radius below; worked out once rather than per renderer.
+    static const auto kLargest = [] {
+        std::array<float, std::size(kLadder)> r{};
+        for (size_t i = 0; i < r.size(); ++i)
+            r[i] =
+                kTolerancePixels / (1.0f - std::cos(3.14159265f / static_cast<float>(kLadder[i])));
+        return r;
+    }();
+    for (size_t i = 0; i < kLargest.size(); ++i) {
+        if (radiusPixels <= kLargest[i]) return kLadder[i] < segments ? kLadder[i] : segments;
     }
     return segments;
 }
