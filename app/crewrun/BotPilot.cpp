@@ -1,7 +1,9 @@
 #include "app/crewrun/BotPilot.h"
 #include "platform/runtime/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,8 +27,13 @@ bool ReadLevelSet(const std::string& assets, std::vector<std::string>& names, st
 }
 
 std::optional<std::pair<float, float>> FindContinueButton() {
+    // Only a button under a canvas that is on can take the tap, so the search walks the
+    // canvases rather than every object of the level (it runs each frame of an end screen).
+    std::vector<const platform::Canvas*> canvases;
+    platform::UISystem::Get().CollectCanvases(canvases);
     std::vector<platform::UIButton*> buttons;
-    platform::Engine::Current().FindAll(buttons);
+    for (const platform::Canvas* canvas : canvases)
+        canvas->Owner().GetComponentsInChildren(buttons);
     for (platform::UIButton* b : buttons) {
         if (!b->IsActiveAndEnabled() || !b->Interactable()) continue;
         if (b->Owner().Name().find("Continue") == std::string::npos) continue;

@@ -241,8 +241,11 @@ void CrewNeighbours::Refresh(const platform::SceneObject* top) {
 
 void CrewNeighbours::Place(const CrewController& crew, platform::Transform& t,
                            const Vector3& position, const platform::Quaternion& rotation) {
-    const bool current =
-        packed_ && crew_ == &crew.Owner() && clock_ == platform::Transform::ChangeClock();
+    // A collider gone since (even one destroyed at once) moves the stamp: the snapshot's
+    // pointers to it are not followed again.
+    const bool current = packed_ && crew_ == &crew.Owner() &&
+                         clock_ == platform::Transform::ChangeClock() &&
+                         stamp_ == platform::Physics::QueryStamp();
     t.SetPositionAndRotation(position, rotation);
     if (!current) return;
     // Only this write happened since the snapshot was current: it moved what lies under

@@ -55,9 +55,9 @@ struct BulletParts {
     BulletParts() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         filter.Watch(broadphase.getOverlappingPairCache());
-        // A moving object's broadphase bounds reach a few steps ahead along its motion, so
-        // a crowd running on is re-filed in the tree every few steps rather than every step
-        // (the extra pairs this makes find no contact in the narrowphase).
+        // A moving object's broadphase bounds reach twice its own size ahead along its
+        // motion, so a running crowd is re-filed in the tree every few steps rather than every
+        // step (the extra pairs this makes find no contact in the narrowphase).
         broadphase.setVelocityPrediction(4);
         dispatcher.layers = &filter.layers;
         world.setForceUpdateAllAabbs(false);

@@ -661,8 +661,19 @@ void PhysicsWorld::QueriesHitTriggers(bool value) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (size_t i = 0; i < colliders_.size(); ++i)
+    // The walk waits on memory more than it computes: each collider's record, component and
+    // transform are asked for a few colliders ahead.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + 8 < colliders_.size()) {
+            const char* record = reinterpret_cast<const char*>(colliders_[i + 8]);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + 64);
+        }
+        if (i + 4 < colliders_.size()) __builtin_prefetch(colliders_[i + 4]->owner);
+        if (i + 2 < colliders_.size())
+            __builtin_prefetch(&colliders_[i + 2]->owner->GetTransform());
         SyncCollider(*colliders_[i], false);
+    }
     for (size_t i = 0; i < bodies_.size(); ++i)
         SyncBody(*bodies_[i], true);
 }

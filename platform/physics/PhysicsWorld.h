@@ -85,7 +85,7 @@ public:
     size_t ColliderCount() const { return colliders_.size(); }
     size_t BodyCount() const { return bodies_.size(); }
     /// Pairs of objects whose broadphase bounds touch (at most kMaxPairs). Those bounds are
-    /// padded, and for a moving object stretched a few steps along its motion.
+    /// padded, and for a moving object stretched ahead along its motion by twice its size.
     int32_t PairCount() const;
 
     /// The Bullet world, for tools and benchmarks that ask Bullet directly. Broadphase

@@ -43,8 +43,8 @@ void Canvas::PlaceWorld(Transform& t, const Vector3& position, const Quaternion&
     Vector3 localScale(scale, scale, scale);
     if (const Transform* p = t.Parent()) {
         PlaceMemo& m = placeMemo_;
-        if (m.parent == p && m.parentVersion == p->Version() && Exactly(m.position, position) &&
-            Exactly(m.rotation, rotation) && m.scale == scale) {
+        if (m.parent == p->Id() && m.parentVersion == p->Version() &&
+            Exactly(m.position, position) && Exactly(m.rotation, rotation) && m.scale == scale) {
             localPos = m.localPos;
             localRot = m.localRot;
             localScale = m.localScale;
@@ -55,7 +55,7 @@ void Canvas::PlaceWorld(Transform& t, const Vector3& position, const Quaternion&
             localScale = {ps.x != 0.0f ? scale / ps.x : scale, ps.y != 0.0f ? scale / ps.y : scale,
                           ps.z != 0.0f ? scale / ps.z : scale};
             // Read after the parent was brought up to date: a later change bumps it.
-            m = {p, p->Version(), position, rotation, scale, localPos, localRot, localScale};
+            m = {p->Id(), p->Version(), position, rotation, scale, localPos, localRot, localScale};
         }
     }
     if (!(t.LocalPosition() == localPos) || !(t.LocalRotation() == localRot)) {

@@ -91,7 +91,7 @@ private:
     };
     mutable ScaleMemo scaleMemo_;
     struct PlaceMemo {
-        const Transform* parent = nullptr;
+        ObjectId parent;
         uint32_t parentVersion = 0;
         Vector3 position;
         Quaternion rotation;

@@ -126,6 +126,14 @@ TEST(CrewNeighbours, TheSnapshotAnswersAsTheQueryDoes) {
          }},
         {"a follower's model switched off",
          [](Packed& p) { p.w.Guy(9).guy->Owner().SetActive(false); }},
+        {"a follower's model destroyed at once, then the follower placed",
+         [](Packed& p) {
+             PathFollower& g = p.w.Guy(11);
+             p.w.world.GetEngine().DestroyImmediate(g.guy->Owner());
+             p.w.crew->Neighbours().Place(*p.w.crew, g.GetTransform(),
+                                          g.GetTransform().Position() + Vector3(0.2f, 0, 0),
+                                          g.GetTransform().Rotation());
+         }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -143,7 +151,7 @@ TEST(CrewNeighbours, TheSnapshotAnswersAsTheQueryDoes) {
             const PathFollower& g = w.Guy(i);
             const Vector3 at = g.GetTransform().Position() + Vector3(jitter(rng), 0, jitter(rng));
             const float r = i % 8 == 0 ? 1.5f : radius(rng);
-            const platform::SceneObject* skip = &g.guy->Owner();
+            const platform::SceneObject* skip = g.guy ? &g.guy->Owner() : nullptr;
             Vector3 fast, slow;
             const int n = w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, fast);
             ASSERT_EQ(n, CrewNeighbours::Query(at, r, Mask(), skip, slow)) << i;

@@ -88,6 +88,34 @@ TEST(CanvasTest, ResizingTheScreenRescalesAndRecentresTheCanvas) {
     EXPECT_NEAR(t.LossyScale().x, 0.5f, 1e-5f);
 }
 
+TEST(CanvasTest, ACanvasUnderAMovingParentStaysOnTheScreen) {
+    World world;
+    platform::SceneObject& holder = world.Create("holder");
+    holder.GetTransform().Position({5, 6, 0});
+    Canvas& canvas = world.Add<Canvas>("canvas");
+    canvas.Owner().SetParent(&holder);
+    auto& box = MakeElement(world, "box", canvas.Owner(), {.size = {100, 100}});
+    world.Step();
+    ExpectRect(box.ScreenRect(), 490, 910, 100, 100);
+    // Moved, turned and scaled between frames: the canvas object is placed again each time.
+    const struct {
+        platform::Vector3 position;
+        float turn;
+        float scale;
+    } moves[] = {{{40, -30, 2}, 0, 1}, {{40, -30, 2}, 30, 1}, {{-7, 3, 0}, 30, 2.5f}};
+    for (const auto& m : moves) {
+        holder.GetTransform().Position(m.position);
+        holder.GetTransform().Rotation(platform::Quaternion::Euler(0, 0, m.turn));
+        holder.GetTransform().LocalScale({m.scale, m.scale, m.scale});
+        world.Step();
+        ExpectRect(box.ScreenRect(), 490, 910, 100, 100);
+        const platform::Transform& t = canvas.GetTransform();
+        EXPECT_NEAR(t.Position().x, 540.0f, 1e-2f);
+        EXPECT_NEAR(t.Position().y, 960.0f, 1e-2f);
+        EXPECT_NEAR(t.LossyScale().x, 1.0f, 1e-4f);
+    }
+}
+
 TEST(CanvasTest, NestedCanvasTakesTheRootScaleAndItsEnabledFlagHidesItsPart) {
     World world;
     world.GetEngine().SetScreenSize(540, 960);
