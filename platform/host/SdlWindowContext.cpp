@@ -14,8 +14,10 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
-    // EGL on X11 loads and starts the driver noticeably faster than GLX does.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // GLX rather than EGL on X11: it starts the driver a little slower, but a software
+    // rasteriser's frames then reach the server through shared memory instead of being
+    // written down the socket, about a millisecond less for every 540x960 frame.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;

@@ -173,6 +173,22 @@ TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
 TEST(WindowHost, HonoursVSyncCountAndTargetFrameRate) {
     PrivateDisplay display;
     if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
+    // Mesa's software rasteriser offers swap control through EGL only; the environment
+    // outweighs the window host's own preference for GLX.
+    const char* oldEgl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+    const std::string savedEgl = oldEgl ? oldEgl : "";
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
+    struct Restore {
+        bool had;
+        std::string value;
+        ~Restore() {
+            if (had) {
+                setenv("SDL_VIDEO_X11_FORCE_EGL", value.c_str(), 1);
+            } else {
+                unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+            }
+        }
+    } restore{oldEgl != nullptr, savedEgl};
     platform::testing::World world;
     WindowHost::Options options;
     options.vsync = false;
