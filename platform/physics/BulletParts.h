@@ -1,6 +1,5 @@
 #pragma once
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -8,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PairRule.h"
 
 namespace platform::physics {
@@ -60,12 +60,13 @@ struct BulletParts {
         // step (the extra pairs this makes find no contact in the narrowphase).
         broadphase.setVelocityPrediction(4);
         dispatcher.layers = &filter.layers;
+        broadphase.layers = &filter.layers;
         world.setForceUpdateAllAabbs(false);
     }
 
     btDefaultCollisionConfiguration config;
     PairDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     PairFilter filter;
     btSequentialImpulseConstraintSolver solver;
     StepWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -12,7 +12,6 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
-class btDbvtBroadphase;
 
 namespace platform {
 
