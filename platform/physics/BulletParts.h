@@ -5,6 +5,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/physics/LayeredBroadphase.h"
@@ -31,6 +32,10 @@ public:
     /// refresh while `queueing`.
     void Refresh(btCollisionObject& object) {
         if (queueing) {
+            // A body moved by code is asked for by its own sync and by each moved solid
+            // collider it carries; one refresh covers them all.
+            if (object.getUserIndex3() == flush_) return;
+            object.setUserIndex3(flush_);
             queued_.push_back(&object);
         } else {
             updateSingleAabb(&object);
@@ -43,11 +48,14 @@ public:
             if (o->getBroadphaseHandle()) updateSingleAabb(o);
         }
         queued_.clear();
+        flush_ = flush_ == std::numeric_limits<int>::max() ? 0 : flush_ + 1;
     }
     bool queueing = false;
 
 private:
     std::vector<btCollisionObject*> queued_;
+    // Marks the objects queued since the last flush (Bullet's spare user index).
+    int flush_ = 0;
 };
 
 /// The Bullet objects behind one PhysicsWorld, in construction order.
