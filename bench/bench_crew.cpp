@@ -1,5 +1,5 @@
 // One physics step of a running crew on the curved track of the crew_run level: the crew's
-// progress and steering, every follower's track query, neighbour overlap and two probes, a
+// progress and steering, every follower's track query, neighbour push and two probes, a
 // side offset's three rays per follower, the trigger contacts of the crowd, all together.
 // Counters: allocations per step (goal 0), followers, and how many colliders a follower's
 // sphere reaches at the end.

@@ -38,7 +38,7 @@ inline V Load(const float* p) {
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
-// Correctly rounded, like std::sqrt, so each lane's term is the one the query path adds.
+// Correctly rounded, like std::sqrt: the lengths are the ones the query path divides by.
 inline V Sqrt(V x) {
 #if defined(__SSE2__)
     return V(_mm_sqrt_ps(__m128(x)));
@@ -186,7 +186,7 @@ void CrewNeighbours::Pack(const CrewController& crew, int32_t mask) {
             std::fill(std::begin(fresh.min[0]), std::end(fresh.min[0]), kInfinity);
         }
         Block& b = blocks_.back();
-        const size_t l = i % CrewNeighbours::kLanes;
+        const size_t l = i % kLanes;
         const float mn[3] = {s.boundsMin.x, s.boundsMin.y, s.boundsMin.z};
         const float mx[3] = {s.boundsMax.x, s.boundsMax.y, s.boundsMax.z};
         const float a[3] = {s.a.x, s.a.y, s.a.z};

@@ -19,9 +19,10 @@ class CrewController;
 /// The push that spreads a crew: for a follower's sphere, the sum of
 /// radius x unit(centre - collider's object) over the colliders on a layer mask that touch
 /// the sphere, and their count. Sum gives the answer Query (one physics overlap per
-/// follower) gives, up to the order of the additions: the same colliders by the same shape
-/// test, and their objects where they are now, so a follower sees the ones moved before it
-/// in this step where they moved to, while the shapes are those of the last physics sync.
+/// follower) gives, up to rounding (the order of the additions; one division per term where
+/// normalizing has three): the same colliders by the same shape test, and their objects
+/// where they are now, so a follower sees the ones moved before it in this step where they
+/// moved to, while the shapes are those of the last physics sync.
 ///
 /// A crowd of a thousand packs into a disc where each sphere reaches most of the others, so
 /// asking the physics for every follower, then each neighbour's object for its position,
