@@ -232,10 +232,12 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
             const Matrix4x4& vp = out.viewProjection;
             const float w =
                 vp(3, 0) * centre.x + vp(3, 1) * centre.y + vp(3, 2) * centre.z + vp(3, 3);
-            // Around or behind the camera it may fill the view: full detail.
-            if (w > out.nearClip * 0.5f) {
+            if (!visible) {
+                // Only in the sun's map: as many segments as its texels can show.
+                segments = MeshDetail::SegmentsFor(round * scale / out.shadowTexelWorld, segments);
+            } else if (w > out.nearClip * 0.5f) {
                 segments = MeshDetail::SegmentsFor(round * scale * pixelsPerUnit_ / w, segments);
-            }
+            }  // around the camera it may fill the view: full detail
         }
         candidates_.push_back({model, mat->InstanceColor(), mesh, mat, segments, crowd});
         // Depth only: one batch per mesh whatever the materials.

@@ -357,3 +357,25 @@ TEST_F(DrawListFixture, OpaqueBatchesGoFromFewestTrianglesToMost) {
 }
 
 }  // namespace
+
+namespace {
+
+// What casts into the sun's map without being in view gets the detail the map's texels can
+// show, not full detail for lying beside or behind the camera.
+TEST_F(DrawListFixture, CastersOutOfViewTakeTheDetailOfTheSunsMap) {
+    auto& sun = world_.Add<DirectionalLight>("sun");
+    sun.GetTransform().EulerAngles({50, 20, 0});
+    auto sphere = MeshBuilder::Make(Mesh::PRIMITIVE::SPHERE, {1, 1, 1}, 32);
+    Material lit("Lit");
+    Add(*sphere, lit, {0, 0, -14});  // behind the camera
+    Build();
+    ASSERT_TRUE(list_.shadowMap);
+    const auto casters = Batches(Pass::ShadowCaster);
+    ASSERT_EQ(casters.size(), 1u);
+    EXPECT_EQ(list_.culled, 1u);
+    const int expected = MeshDetail::SegmentsFor(0.5f / list_.shadowTexelWorld, 32);
+    ASSERT_LT(expected, 32);
+    EXPECT_EQ(casters[0]->mesh->segments, expected);
+}
+
+}  // namespace
