@@ -133,12 +133,15 @@ TEST(GameRun, CrashModeLosesAndTheLevelReloads) {
     const auto trace = ReadTrace(dir.File("trace.jsonl"));
     std::vector<std::string> steps;
     for (const json& rec : trace) {
-        if (Is(rec, "event") && rec["name"] == "GameOver") steps.push_back("GameOver");
+        // Not every record of a kind has every key ("ui" clicks have no action): read them
+        // with a default, never through [] on a missing key.
+        if (Is(rec, "event") && rec.value("name", std::string()) == "GameOver")
+            steps.push_back("GameOver");
         if (Is(rec, "analytics") && rec.value("status", std::string()) == "fail")
             steps.push_back("fail " + rec.value("progression", std::string()));
-        if (Is(rec, "ui") &&
-            (rec["action"] == "ShowLevelLostAction" || rec["action"] == "HideLevelLostAction"))
-            steps.push_back(rec["action"].get<std::string>());
+        const std::string action = Is(rec, "ui") ? rec.value("action", std::string()) : "";
+        if (action == "ShowLevelLostAction" || action == "HideLevelLostAction")
+            steps.push_back(action);
         if (Is(rec, "scene") && rec.value("phase", std::string()) == "loaded")
             steps.push_back(rec["name"].get<std::string>());
     }
