@@ -19,6 +19,14 @@ constinit std::array<std::string_view, LayerMask::kLayerCount> gNames = [] {
     return names;
 }();
 
+// Every layer meets every layer until the game keeps some apart; constant-initialised so a
+// game's start-up registrations may run in any order.
+constinit std::array<int32_t, LayerMask::kLayerCount> gDefaultRows = [] {
+    std::array<int32_t, LayerMask::kLayerCount> rows{};
+    rows.fill(-1);
+    return rows;
+}();
+
 int32_t AddName(int32_t mask, std::string_view name) {
     const int32_t layer = LayerMask::NameToLayer(name);
     if (layer < 0) {
@@ -32,8 +40,19 @@ int32_t AddName(int32_t mask, std::string_view name) {
 
 bool LayerMask::DefaultCollides(int32_t a, int32_t b) {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
-    constexpr int32_t kGuy = 8;
-    return !(a == kGuy && b == kGuy);
+    return (gDefaultRows[size_t(a)] & Bit(b)) != 0;
+}
+
+bool LayerMask::DefaultIgnore(int32_t a, int32_t b, bool ignore) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    if (ignore) {
+        gDefaultRows[size_t(a)] &= ~Bit(b);
+        gDefaultRows[size_t(b)] &= ~Bit(a);
+    } else {
+        gDefaultRows[size_t(a)] |= Bit(b);
+        gDefaultRows[size_t(b)] |= Bit(a);
+    }
+    return true;
 }
 
 bool LayerMask::Name(int32_t layer, std::string_view name) {

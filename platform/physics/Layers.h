@@ -39,10 +39,13 @@ public:
         return layer >= 0 && layer < kLayerCount ? int32_t(uint32_t(1) << uint32_t(layer)) : 0;
     }
     /// The project's collision matrix, where physics worlds start: every pair of layers meets
-    /// except "Guy" with "Guy" (crew characters touch nothing of each other, and a crowd of
-    /// them would otherwise fill the pair cache with pairs no hook wants). Out-of-range
-    /// layers meet nothing.
+    /// unless the game said otherwise at start-up (DefaultIgnore). Out-of-range layers meet
+    /// nothing.
     static bool DefaultCollides(int32_t a, int32_t b);
+    /// Keeps layers `a` and `b` apart (or lets them meet again) in every physics world made
+    /// from now on; a game sets this at start-up as it names its layers (LayerMask::Name).
+    /// False for numbers outside 0..31.
+    static bool DefaultIgnore(int32_t a, int32_t b, bool ignore = true);
     /// True when `mask` includes `layer`.
     static constexpr bool Contains(int32_t mask, int32_t layer) { return (mask & Bit(layer)) != 0; }
 };

@@ -79,12 +79,19 @@ TEST(LayerCollision, EachWorldStartsFromTheProjectMatrix) {
         Physics::IgnoreLayerCollision(0, 0);
         EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, 0));
     }
-    platform::testing::World world;
-    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 0));
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 8));
-    EXPECT_FALSE(LayerMask::DefaultCollides(8, 8));
-    EXPECT_TRUE(LayerMask::DefaultCollides(8, 13));
+    // What a game keeps apart at start-up holds, both ways, in every world made after it.
+    ASSERT_TRUE(LayerMask::DefaultIgnore(30, 29));
+    {
+        platform::testing::World world;
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 0));
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(29, 30));
+        EXPECT_TRUE(Physics::GetIgnoreLayerCollision(30, 29));
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(29, 29));
+    }
+    ASSERT_TRUE(LayerMask::DefaultIgnore(30, 29, false));
+    EXPECT_TRUE(LayerMask::DefaultCollides(29, 30));
     EXPECT_FALSE(LayerMask::DefaultCollides(-1, 0));
+    EXPECT_FALSE(LayerMask::DefaultIgnore(0, 32));
 }
 
 }  // namespace
