@@ -3,9 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
@@ -30,24 +28,13 @@ struct Entry {
 };
 
 std::unique_ptr<btCollisionShape> ShapeOf(const physics::WorldShape& s) {
-    switch (s.kind) {
-        case ShapeKind::Box: {
-            // Without a margin: Bullet's sphere-box test otherwise misses spheres that touch
-            // a box near its edges, where the margin rounds it.
-            auto box = std::make_unique<btBoxShape>(s.halfExtents);
-            box->setMargin(0);
-            return box;
-        }
-        case ShapeKind::Sphere:
-            return std::make_unique<btSphereShape>(s.radius);
-        case ShapeKind::Capsule:
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.halfHeight * 2);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, s.halfHeight * 2);
-            return std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2);
-        case ShapeKind::Mesh:
-            return std::make_unique<btScaledBvhTriangleMeshShape>(s.mesh->Shape(), s.meshScale);
-    }
-    return nullptr;
+    if (s.kind == ShapeKind::Mesh)
+        return std::make_unique<btScaledBvhTriangleMeshShape>(s.mesh->Shape(), s.meshScale);
+    auto shape = physics::ConvexShapeOf(s);
+    // Boxes without a margin: Bullet's sphere-box test otherwise misses spheres that touch a
+    // box near its edges, where the margin rounds it.
+    if (s.kind == ShapeKind::Box) shape->setMargin(0);
+    return shape;
 }
 
 btTransform PoseOf(const Transform& t) {

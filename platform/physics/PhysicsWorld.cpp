@@ -1,9 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,28 +68,10 @@ btTransform PoseOf(const Transform& t) {
 void BuildShape(ColliderBackend& c) {
     const physics::WorldShape& s = c.shape;
     c.ownedShape.reset();
-    switch (s.kind) {
-        case ShapeKind::Box:
-            c.ownedShape = std::make_unique<btBoxShape>(s.halfExtents);
-            break;
-        case ShapeKind::Sphere:
-            c.ownedShape = std::make_unique<btSphereShape>(s.radius);
-            break;
-        case ShapeKind::Capsule:
-            if (s.axis == 0) {
-                c.ownedShape = std::make_unique<btCapsuleShapeX>(s.radius, s.halfHeight * 2);
-            } else if (s.axis == 2) {
-                c.ownedShape = std::make_unique<btCapsuleShapeZ>(s.radius, s.halfHeight * 2);
-            } else {
-                c.ownedShape = std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2);
-            }
-            break;
-        case ShapeKind::Mesh:
-            if (s.meshScale != btVector3(1, 1, 1)) {
-                c.ownedShape =
-                    std::make_unique<btScaledBvhTriangleMeshShape>(s.mesh->Shape(), s.meshScale);
-            }
-            break;
+    if (s.kind != ShapeKind::Mesh) {
+        c.ownedShape = physics::ConvexShapeOf(s);
+    } else if (s.meshScale != btVector3(1, 1, 1)) {
+        c.ownedShape = std::make_unique<btScaledBvhTriangleMeshShape>(s.mesh->Shape(), s.meshScale);
     }
     c.btShape = c.ownedShape ? c.ownedShape.get() : s.mesh->Shape();
 }

@@ -1,5 +1,9 @@
 #include "platform/physics/WorldShape.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
 #include <cmath>
 
 #include "platform/core/Transform.h"
@@ -18,6 +22,22 @@ bool Finite(const Quaternion& q) {
 }
 
 }  // namespace
+
+std::unique_ptr<btConvexShape> ConvexShapeOf(const WorldShape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box:
+            return std::make_unique<btBoxShape>(s.halfExtents);
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeKind::Capsule:
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, s.halfHeight * 2);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, s.halfHeight * 2);
+            return std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2);
+        case ShapeKind::Mesh:
+            break;
+    }
+    return nullptr;
+}
 
 void WorldShape::UpdateBounds() {
     const btMatrix3x3& basis = pose.getBasis();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+
+#include <memory>
 #include <string>
 
 #include "platform/physics/BulletMath.h"
@@ -44,6 +47,10 @@ struct WorldShape {
     /// World bounds (and capsule cap centres) recomputed from `pose` and the dimensions.
     void UpdateBounds();
 };
+
+/// The Bullet shape of a box, sphere or capsule, with Bullet's default margin; nullptr for a
+/// mesh, which is not convex.
+std::unique_ptr<btConvexShape> ConvexShapeOf(const WorldShape& shape);
 
 /// Places `params` with the world pose and scale of `transform`. On bad values returns false
 /// and says why in `error` (without the object's name).

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -130,25 +127,10 @@ TEST(ShapesTouch, PairsOfEveryKindJustTouchingAndJustApart) {
 
 // Bullet's own distance between two convex shapes (boxes without margins) as the reference.
 btScalar GjkDistance(const WorldShape& a, const WorldShape& b) {
-    auto convex = [](const WorldShape& s) -> std::unique_ptr<btConvexShape> {
-        switch (s.kind) {
-            case ShapeKind::Box: {
-                auto box = std::make_unique<btBoxShape>(s.halfExtents);
-                box->setMargin(0);
-                return box;
-            }
-            case ShapeKind::Sphere:
-                return std::make_unique<btSphereShape>(s.radius);
-            case ShapeKind::Capsule:
-                if (s.axis == 0)
-                    return std::make_unique<btCapsuleShapeX>(s.radius, s.halfHeight * 2);
-                if (s.axis == 2)
-                    return std::make_unique<btCapsuleShapeZ>(s.radius, s.halfHeight * 2);
-                return std::make_unique<btCapsuleShape>(s.radius, s.halfHeight * 2);
-            case ShapeKind::Mesh:
-                break;
-        }
-        return nullptr;
+    auto convex = [](const WorldShape& s) {
+        auto shape = physics::ConvexShapeOf(s);
+        if (s.kind == ShapeKind::Box) shape->setMargin(0);
+        return shape;
     };
     const auto sa = convex(a), sb = convex(b);
     btVoronoiSimplexSolver simplex;
