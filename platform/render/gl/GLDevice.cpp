@@ -235,18 +235,20 @@ void GLDevice::Clear(const Color& c) {
 }
 
 void GLDevice::DrawElementsInstanced(GLsizei indexCount, GLsizei instances) {
-    const auto start = std::chrono::steady_clock::now();
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
-    stats_.drawCallMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    TimedDriverWork([&] {
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, instances);
+    });
     ++stats_.drawCalls;
 }
 
 void GLDevice::DrawElements(GLsizei indexCount) {
-    const auto start = std::chrono::steady_clock::now();
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-    stats_.drawCallMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    TimedDriverWork([&] { glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr); });
+    ++stats_.drawCalls;
+}
+
+void GLDevice::DrawScreenTriangle() {
+    glBindVertexArray(uiVao_);
+    TimedDriverWork([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     ++stats_.drawCalls;
 }
 
@@ -468,12 +470,7 @@ void GLDevice::DrawSky(const DrawList& list) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     ApplyBlend(static_cast<int>(BlendMode::Opaque));
-    glBindVertexArray(uiVao_);
-    const auto start = std::chrono::steady_clock::now();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.drawCallMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++stats_.drawCalls;
+    DrawScreenTriangle();
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 }
@@ -721,12 +718,7 @@ void GLDevice::BlitToDefault(int width, int height) {
         glUniform1i(uniforms_[Index(Program::Present)].frame, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.ColourTexture());
-    glBindVertexArray(uiVao_);
-    const auto start = std::chrono::steady_clock::now();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.drawCallMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ++stats_.drawCalls;
+    DrawScreenTriangle();
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
 }

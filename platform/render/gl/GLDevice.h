@@ -114,6 +114,9 @@ private:
     }
     void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
     void DrawElements(GLsizei indexCount);
+    // The one triangle that covers the screen (sky, present); its shaders place it from the
+    // vertex number, so any bound vertex array serves (the UI's).
+    void DrawScreenTriangle();
     void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
     void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
     void ApplyBlend(int mode);
