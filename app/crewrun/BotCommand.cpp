@@ -15,6 +15,7 @@
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/Commands.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/host/HeadlessHost.h"
@@ -283,16 +284,14 @@ int BotCommand(std::span<const std::string_view> args, std::ostream& out, std::o
     std::string error;
     const ArgParser parser = BotParser(o);
     if (!parser.Parse(args, error)) {
-        err << "crewrun bot: " << error << "\nsee 'crewrun bot --help'\n";
-        return 2;
+        return UsageError(err, "bot", error);
     }
     if (o.help) {
         out << parser.Usage();
         return 0;
     }
     if (o.all == (o.level > 0)) {
-        err << "crewrun bot: give either --level N or --all\nsee 'crewrun bot --help'\n";
-        return 2;
+        return UsageError(err, "bot", "give either --level N or --all");
     }
     return RunBot(o, out, err);
 }

@@ -10,6 +10,7 @@
 
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/Commands.h"
 #include "platform/data/AssetCache.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Console.h"
@@ -26,7 +27,8 @@ FileKind KindOf(const std::filesystem::path& file, const std::filesystem::path& 
     const std::string top = std::filesystem::relative(file, root).begin()->string();
     if (top == "scenes") return FileKind::Scene;
     if (top == "templates" || top == "resources") return FileKind::Template;
-    if (top == "settings" || top == "anim" || top == "materials" || top == "meshes" || top == "textures")
+    if (top == "settings" || top == "anim" || top == "materials" || top == "meshes" ||
+        top == "textures")
         return FileKind::Settings;
     return FileKind::Other;
 }
@@ -49,8 +51,7 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         .Flag("--help", "show this help", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
-        err << "crewrun check: " << error << "\nsee 'crewrun check --help'\n";
-        return 2;
+        return UsageError(err, "check", error);
     }
     if (help) {
         out << parser.Usage();

@@ -53,7 +53,15 @@ int Main(std::span<const std::string_view> args, std::ostream& out, std::ostream
     for (const Command& c : kCommands) {
         if (c.name == args[0]) return c.run(args.subspan(1), out, err);
     }
-    err << "crewrun: unknown command '" << args[0] << "'\nsee `crewrun --help`\n";
+    std::string message = "unknown command '";
+    message.append(args[0]).append("'");
+    return UsageError(err, "", message);
+}
+
+int UsageError(std::ostream& err, std::string_view command, std::string_view message) {
+    std::string name = "crewrun";
+    if (!command.empty()) name.append(" ").append(command);
+    err << name << ": " << message << "\nsee `" << name << " --help`\n";
     return 2;
 }
 

@@ -21,4 +21,8 @@ std::span<const Command> Commands();
 /// 1 the run failed (bad data, unreadable files), 2 bad arguments.
 int Main(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
+/// A usage error of `command` (empty for crewrun itself): its one line and where the help is,
+/// on `err`. Returns the exit code 2.
+int UsageError(std::ostream& err, std::string_view command, std::string_view message);
+
 }  // namespace crewrun

@@ -11,6 +11,7 @@
 
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/Commands.h"
 #include "app/crewrun/LevelWriter.h"
 
 namespace crewrun {
@@ -30,8 +31,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 // The level set lists the scenes in play order, one per line.
 std::string LevelSetText(const std::vector<std::string>& names) {
-    std::string out =
-        "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
+    std::string out = "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
     for (size_t i = 0; i < names.size(); ++i) {
         out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
         out += i + 1 < names.size() ? ",\n" : "\n";
@@ -59,8 +59,7 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
         .Flag("--help", "show this help", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
-        err << "crewrun levels: " << error << "\nsee 'crewrun levels --help'\n";
-        return 2;
+        return UsageError(err, "levels", error);
     }
     if (help) {
         out << parser.Usage();

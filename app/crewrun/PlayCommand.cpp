@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/crewrun/Commands.h"
 #include "app/crewrun/PlayArgs.h"
 #include "app/crewrun/PlayRunner.h"
 
@@ -12,8 +13,7 @@ int PlayCommand(std::span<const std::string_view> args, std::ostream& out, std::
     PlayOptions options;
     std::string error;
     if (!ParsePlayArgs(args, options, error)) {
-        err << "crewrun play: " << error << "\nsee `crewrun play --help`\n";
-        return 2;
+        return UsageError(err, "play", error);
     }
     if (options.help) {
         out << PlayUsage();

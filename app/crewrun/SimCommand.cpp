@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/crewrun/Commands.h"
 #include "app/crewrun/SimArgs.h"
 #include "app/crewrun/SimRunner.h"
 
@@ -12,8 +13,7 @@ int SimCommand(std::span<const std::string_view> args, std::ostream& out, std::o
     SimOptions options;
     std::string error;
     if (!ParseSimArgs(args, options, error)) {
-        err << "crewrun sim: " << error << "\nsee `crewrun sim --help`\n";
-        return 2;
+        return UsageError(err, "sim", error);
     }
     if (options.help) {
         out << SimUsage();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/crewrun/ArgParser.h"
+#include "app/crewrun/Commands.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Tags.h"
@@ -295,8 +296,7 @@ int TypesCommand(std::span<const std::string_view> args, std::ostream& out, std:
         .Flag("--help", "show this text", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
-        err << "crewrun types: " << error << "\nsee `crewrun types --help`\n";
-        return 2;
+        return UsageError(err, "types", error);
     }
     if (help) {
         out << "Lists every type, field, enumeration value, method, shader, sprite and tag data "
