@@ -96,7 +96,8 @@ std::unique_ptr<SceneObject> HierarchyReader::ReadObject(const Json& entry,
     if (auto it = entry.find("components"); it != entry.end()) {
         ctx_.Recover([&] { ReadComponents(*object, *it, JsonChild(path, "components")); });
     }
-    if (auto it = entry.find("overrides"); it != entry.end()) {
+    // Without a template "overrides" is an unknown key, reported above.
+    if (auto it = entry.find("overrides"); tmpl && it != entry.end()) {
         ctx_.Recover(
             [&] { ReadOverrides(*object, *tmpl, remap, *it, JsonChild(path, "overrides")); });
     }

@@ -133,6 +133,11 @@ std::vector<BadCase> Cases() {
          {{kBad, AfterEarly(R"({"nmae": "X"})")}},
          "scenes/Bad.json: /objects/1/nmae: unknown key 'nmae' (did you mean 'name'? expected id, "
          "name, tag, layer, active, transform, components, children)"},
+        // Overrides belong to template instances; without one there is nothing they change.
+        {"OverridesWithoutATemplate",
+         {{kBad, AfterEarly(R"({"overrides": [{"type": "datatest::Marker"}]})")}},
+         "scenes/Bad.json: /objects/1/overrides: unknown key 'overrides' (expected id, name, tag, "
+         "layer, active, transform, components, children)"},
         {"UnknownComponentType",
          {{kBad, AfterEarly(R"({"components": [{"type": "Nope"}]})")}},
          "scenes/Bad.json: /objects/1/components/0/type: unknown component type 'Nope'"},
