@@ -24,7 +24,8 @@ function(crew_test_folder dir)
   if(name STREQUAL "test_platform_host")
     set(lock RESOURCE_LOCK private_display)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing runs at test time; a machine busy with other builds must not fail it.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "CREW_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${lock})
 endfunction()

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "support/SourceDir.h"
 #include "support/TempFolder.h"
 
 namespace crewtest {
@@ -47,8 +48,7 @@ ProcessResult RunCrewrun(const std::vector<std::string>& args) {
 }
 
 std::string TestData(const std::string& name) {
-    const char* root = std::getenv("CREW_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/tests/data/" + name;
+    return SourceDir() + "/tests/data/" + name;
 }
 
 }  // namespace crewtest

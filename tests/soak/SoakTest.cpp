@@ -20,6 +20,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/SourceDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (GCC ships no header for it): bytes now allocated.
@@ -75,10 +76,7 @@ int Runs() {
     return n > 0 ? n : 15;
 }
 
-std::string SourceDir() {
-    const char* source = std::getenv("CREW_SOURCE_DIR");
-    return source ? source : ".";
-}
+using crewtest::SourceDir;
 
 // Each run loads a level (replacing the one before), plays three seconds with a few taps
 // and unloads it. From the second round on, each level must leave the same counts each time.

@@ -27,6 +27,9 @@ struct BadCase {
     std::vector<File> files;
     std::string expected;       // the one error line
     std::string scene = "Bad";  // what is loaded
+    // Rows of many MiB build their files when they run: the rows are copied whenever the
+    // tests are listed, and every process of the suite lists them all.
+    std::vector<File> (*bigFiles)() = nullptr;
 };
 
 // An object with hooks and an asset reference ahead of the bad part, so a half-done load
@@ -310,8 +313,13 @@ std::vector<BadCase> Cases() {
          {{kBad, LongList(100001)}},
          "scenes/Bad.json: an array or object has more than the limit of 100000 elements"},
         {"FileTooLarge",
-         {{kBad, AfterEarly("{}") + std::string(16u * 1024u * 1024u, ' ')}},
-         "scenes/Bad.json: file is larger than the limit of 16 MiB"},
+         {},
+         "scenes/Bad.json: file is larger than the limit of 16 MiB",
+         "Bad",
+         [] {
+             return std::vector<File>{
+                 {kBad, AfterEarly("{}") + std::string(16u * 1024u * 1024u, ' ')}};
+         }},
         {"FilesNestedTooDeep", Chain(40),
          "templates/Chain31.json: /object/template: files need each other more than 32 deep "
          "(needed by templates/Chain30.json at /object/template)"},
@@ -329,16 +337,20 @@ std::vector<BadCase> Cases() {
           {kBad, AfterEarly(R"({"template": "templates/LoopA"})")}},
          "templates/LoopA.json: cannot reach the file: Too many levels of symbolic links (needed "
          "by scenes/Bad.json at /objects/1/template)"},
-        {"TooManyBytesInAllTheFilesOfALoad", ManyBigFiles(),
+        {"TooManyBytesInAllTheFilesOfALoad",
+         {},
          "settings/Big4.json: the files of this load are larger than the limit of 64 MiB in all "
-         "(needed by scenes/Bad.json at /objects/4/components/0/fields/settings)"},
+         "(needed by scenes/Bad.json at /objects/4/components/0/fields/settings)",
+         "Bad",
+         ManyBigFiles},
     };
 }
 
 class BadDataTest : public DataTest, public ::testing::WithParamInterface<BadCase> {
 protected:
     void SetUp() override {
-        for (const File& f : GetParam().files) {
+        const BadCase& c = GetParam();
+        for (const File& f : c.bigFiles ? c.bigFiles() : c.files) {
             if (f.link) {
                 std::filesystem::create_symlink(f.text, root_.Path() + "/" + f.path);
             } else {

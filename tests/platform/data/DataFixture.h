@@ -13,13 +13,13 @@
 #include "platform/data/AssetCache.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
+#include "support/SourceDir.h"
 
 namespace datatest {
 
 /// The fixtures in tests/data, from the source tree.
 inline std::string DataDir() {
-    const char* source = std::getenv("CREW_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/data";
+    return crewtest::SourceDir() + "/tests/data";
 }
 
 /// A copy of tests/data in a temporary folder, with extra files written into it; removed

@@ -436,7 +436,7 @@ TEST(LevelCompleteManager, RewardCreditedOncePerShowWhenTheButtonAppears) {
         SCOPED_TRACE(std::string(row.coins) + " x" + std::to_string(row.timeScale));
         KuiRig rig(Fields{{"levelCompleteCoins", row.coins}});
         auto* lc = rig.Screen<KUI::LevelCompleteManager>();
-        auto* coins = rig.Screen<KUI::CoinsManager>();
+        auto* coins = rig.FindScreen<KUI::CoinsManager>();
         EXPECT_EQ(coins != nullptr, row.credited > 0);
         platform::Time::TimeScale(row.timeScale);
         const float t0 = platform::Time::GameTime();

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -14,6 +16,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/storage/Store.h"
 #include "platform/testing/World.h"
+#include "support/SourceDir.h"
 #include "support/TempFolder.h"
 #include "ui/kui/KUIPrefabManager.h"
 
@@ -21,8 +24,7 @@ namespace kuitest {
 
 /// The project's asset folder, from the source tree.
 inline std::string ProjectAssets() {
-    const char* source = std::getenv("CREW_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/assets";
+    return crewtest::SourceDir() + "/assets";
 }
 
 /// Settings fields by name, as a designer writes them in the asset; unnamed fields keep the
@@ -84,7 +86,10 @@ public:
         EXPECT_TRUE(loaded) << platform::SceneManager::Get().LastError();
     }
 
-    KUI::KUIPrefabManager& Kit() { return *KUI::KUIPrefabManager::Instance(); }
+    KUI::KUIPrefabManager& Kit() {
+        if (KUI::KUIPrefabManager* kit = KUI::KUIPrefabManager::Instance()) return *kit;
+        throw std::runtime_error("no kit facade: " + platform::SceneManager::Get().LastError());
+    }
 
     /// The overlay root "KUI".
     platform::SceneObject* Root() {
@@ -108,9 +113,21 @@ public:
         return names;
     }
 
+    /// The screen's component, or null where the settings leave it out.
+    template <class T>
+    T* FindScreen() {
+        return world.GetEngine().FindFirst<T>();
+    }
+
+    /// The screen's component. Its absence ends the test with the load's first error (a
+    /// thrown exception GoogleTest reports as the failure) instead of a null to dereference.
     template <class T>
     T* Screen() {
-        return world.GetEngine().FindFirst<T>();
+        if (T* screen = FindScreen<T>()) return screen;
+        std::string why =
+            world.Log().Lines().empty() ? "nothing was logged" : world.Log().Lines().front().text;
+        throw std::runtime_error(std::string("the kit made no ") + typeid(T).name() +
+                                 " screen: " + why);
     }
 
     /// A descendant of `from` by name (depth first); null when there is none.

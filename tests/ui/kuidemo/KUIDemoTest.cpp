@@ -11,6 +11,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "support/SourceDir.h"
 #include "support/TempFolder.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUILevelManager.h"
@@ -28,8 +29,7 @@ struct Demo {
     KUIDemoManager* panel = nullptr;
 
     explicit Demo(const std::string& progressBar) {
-        const char* source = std::getenv("CREW_SOURCE_DIR");
-        const std::string assets = std::string(source ? source : ".") + "/assets";
+        const std::string assets = crewtest::SourceDir() + "/assets";
         for (const char* dir : {"resources", "anim", "meshes", "materials"}) {
             std::error_code ec;
             std::filesystem::create_directory_symlink(assets + "/" + dir, root.File(dir), ec);
