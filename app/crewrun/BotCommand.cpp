@@ -76,18 +76,11 @@ ArgParser BotParser(BotOptions& o) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.screenshots, e);
                 })
-        .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
-                })
+        .SizeOption(o.width, o.height, "screen")
         .Flag("--gles", "draw the screenshots on OpenGL ES 3.0, the phones' API",
               [&o] { o.gles = true; })
-        .Option(
-            "--trace", "FILE", "write the trace records there",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
-        .Option(
-            "--store", "PATH", "key-value store file (default: in memory)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
+        .TraceOption(o.trace)
+        .StoreOption(o.store, "in memory")
         .Option("--repeat", "N", "play the whole selection N times in one process (default 1)",
                 [&o](std::string_view v, std::string& e) {
                     int64_t n = 0;
@@ -95,13 +88,8 @@ ArgParser BotParser(BotOptions& o) {
                     o.repeat = int(n);
                     return true;
                 })
-        .Option("--seed", "N", "seed of the random generator (default 1)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToUnsigned(v, o.seed, e);
-                })
-        .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
+        .SeedOption(o.seed)
+        .AssetsOption(o.assets)
         .Option("--start", "SCENE", "start-up scene (default Start)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.startScene, e);

@@ -44,26 +44,14 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
-        .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
-                })
+        .SizeOption(o.width, o.height, "screen")
         .Option(
             "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
-        .Option(
-            "--trace", "FILE", "write trace records there, one JSON object per line",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
-        .Option(
-            "--store", "PATH", "key-value store file (default: in memory, nothing kept)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
-        .Option("--seed", "N", "seed of the random generator (default 1)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToUnsigned(v, o.seed, e);
-                })
-        .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
+        .TraceOption(o.trace)
+        .StoreOption(o.store, "in memory, nothing kept")
+        .SeedOption(o.seed)
+        .AssetsOption(o.assets)
         .Option("--screenshot", "FILE",
                 "write a PNG of the frame at the matching --at (repeatable; drawn off screen)",
                 [&shots](std::string_view v, std::string& e) {
