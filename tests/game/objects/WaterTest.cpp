@@ -14,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/testing/World.h"
 #include "services/VibrationEvents.h"
 
@@ -69,6 +70,10 @@ struct Pool {
             renderer.sharedMaterial = body.get();
             Colorize& c = g.AddComponent<Colorize>();
             c.mesh = &renderer;
+            auto& splash = world.Add<ParticleEffect>("Splash", &g);
+            splash.looping = false;
+            splash.duration = 0.2f;
+            c.splashParticle = &splash;
             followers.push_back(&c);
         }
         world.Step(3);
@@ -123,6 +128,20 @@ TEST(WaterComponent, TintsWashesAndColoursThePoolAsItsFlagsSay) {
         } else {
             EXPECT_EQ(water.GetColor("_DeepWater"), kPoolOwn);  // keeps its material's colours
         }
+    }
+}
+
+// Any pool restarts the follower's splash as it enters, one that washes the tint off too.
+TEST(WaterComponent, EveryEntryRestartsTheSplash) {
+    for (bool isWater : {false, true}) {
+        Pool pool(2, isWater, false, 0, 0, 2);
+        pool.world.StepSeconds(0.5);  // the splashes of the first frame are over
+        for (Colorize* c : pool.followers)
+            ASSERT_FALSE(c->splashParticle->IsPlaying());
+        pool.followers[1]->GetTransform().Position({0, 0, -20});  // stays out
+        pool.WalkIn();
+        EXPECT_TRUE(pool.followers[0]->splashParticle->IsPlaying()) << isWater;
+        EXPECT_FALSE(pool.followers[1]->splashParticle->IsPlaying()) << isWater;
     }
 }
 
