@@ -3,6 +3,7 @@
 #include "game/DesignLimits.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/tween/Tweens.h"
 
 namespace Korvane {
@@ -20,6 +21,14 @@ void Moving::OnStart() {
             .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Incremental);
     }
+}
+
+void Moving::OnLateUpdate() {
+    using platform::DebugOverlay;
+    if (!DebugOverlay::Enabled()) return;
+    const platform::Vector3 from = GetTransform().Position();
+    DebugOverlay::DrawLine(from, from + endMovement, platform::Color::Red());
+    DebugOverlay::WireBox(from + endMovement, {0.5f, 1.0f, 0.5f}, platform::Color::Red());
 }
 
 void Moving::Reflect(platform::Reflector<Moving>& r) {

@@ -3,6 +3,8 @@
 #include "game/DesignLimits.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/tween/Tweens.h"
 
 namespace Korvane {
@@ -32,6 +34,25 @@ void MovingAdvanced::OnStart() {
                         .SetLoops(-1, LoopType::Yoyo);
                 }
             });
+    }
+}
+
+void MovingAdvanced::OnLateUpdate() {
+    using namespace platform;
+    if (!DebugOverlay::Enabled()) return;
+    const Transform& t = (objectToMove ? *objectToMove : Owner()).GetTransform();
+    const Vector3 from = t.Position();
+    if (move) {
+        DebugOverlay::DrawLine(from, from + offsetMovement, Color::Red());
+        DebugOverlay::WireBox(from + offsetMovement, {0.5f, 1.0f, 0.5f}, Color::Red());
+    }
+    if (rotate) {
+        const Vector3 forward = t.Forward();
+        for (int k = 0; static_cast<float>(k) < angleOffset / 4.0f; ++k) {
+            const float degrees = -angleOffset + 8.0f * static_cast<float>(k);
+            const Vector3 d = Quaternion::AngleAxis(degrees, Vector3::Up()) * forward;
+            DebugOverlay::DrawLine(from, from + d + forward * 0.5f, Color::Blue());
+        }
     }
 }
 

@@ -130,7 +130,10 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;                // declared by this type itself
     std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types and structs
     void* (*fromObject)(Object*) = nullptr;         // the T part of an object of this type
-    uint32_t hookMask = 0;                          // hooks a component type overrides
+    // Structs: hands a default-constructed value to `use` (for listings of defaults).
+    void (*withDefaultValue)(void (*use)(const void* value, void* context),
+                             void* context) = nullptr;
+    uint32_t hookMask = 0;  // hooks a component type overrides
 
     bool IsA(const TypeInfo& other) const;
     /// Looks in this type, then its bases.

@@ -95,9 +95,13 @@ TEST(CameraAutoFOV, KeepsTheReferenceHorizontalViewOnEveryScreen) {
         rig.SetActive(true);  // created now, with the designer's value
         EXPECT_NEAR(cam.fieldOfView, row.expected, 0.01f) << row.width << "x" << row.height;
     }
-    // No camera at all: nothing to set, nothing logged.
+    // No camera at all, or none marked as main: nothing to set, nothing logged.
     World world;
     world.Add<CameraAutoFOV>("Rig");
+    Camera& untagged = world.Add<Camera>("Fade Camera");
+    untagged.fieldOfView = 10.0f;
+    world.Add<CameraAutoFOV>("Rig 2");
+    EXPECT_EQ(untagged.fieldOfView, 10.0f);
     EXPECT_TRUE(world.Log().Lines().empty());
 }
 
