@@ -28,6 +28,43 @@ ArgParser& ArgParser::Repeatable() {
     return *this;
 }
 
+ArgParser& ArgParser::SizeOption(int& width, int& height, std::string_view what) {
+    std::string help(what);
+    help.append(" size in pixels (default ")
+        .append(std::to_string(width))
+        .append("x")
+        .append(std::to_string(height))
+        .append(")");
+    return Option("--size", "WxH", std::move(help),
+                  [&width, &height](std::string_view v, std::string& e) {
+                      return ToSize(v, kMaxScreenSide, width, height, e);
+                  });
+}
+
+ArgParser& ArgParser::TraceOption(std::string& file) {
+    return Option("--trace", "FILE", "write trace records there, one JSON object per line",
+                  [&file](std::string_view v, std::string& e) { return ToPath(v, file, e); });
+}
+
+ArgParser& ArgParser::StoreOption(std::string& path, std::string_view whenMissing) {
+    std::string help = "key-value store file (default: ";
+    help.append(whenMissing).append(")");
+    return Option("--store", "PATH", std::move(help),
+                  [&path](std::string_view v, std::string& e) { return ToPath(v, path, e); });
+}
+
+ArgParser& ArgParser::SeedOption(uint64_t& seed) {
+    std::string help = "seed of the random generator (default ";
+    help.append(std::to_string(seed)).append(")");
+    return Option("--seed", "N", std::move(help),
+                  [&seed](std::string_view v, std::string& e) { return ToUnsigned(v, seed, e); });
+}
+
+ArgParser& ArgParser::AssetsOption(std::string& dir) {
+    return Option("--assets", "DIR", "asset root (default: the project's assets folder)",
+                  [&dir](std::string_view v, std::string& e) { return ToPath(v, dir, e); });
+}
+
 const ArgParser::Entry* ArgParser::Find(std::string_view name) const {
     for (const Entry& s : entries_) {
         if (s.name == name) return &s;

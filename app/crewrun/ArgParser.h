@@ -32,6 +32,19 @@ public:
     /// Lets the option added last be given any number of times (applied in order).
     ArgParser& Repeatable();
 
+    // The options several commands share, declared here once. The help shows the default
+    // the target holds when the option is added.
+    /// "--size WxH"; `what` names the surface ("window", "screen").
+    ArgParser& SizeOption(int& width, int& height, std::string_view what);
+    /// "--trace FILE": trace records, one JSON object per line.
+    ArgParser& TraceOption(std::string& file);
+    /// "--store PATH"; `whenMissing` says what is used without it.
+    ArgParser& StoreOption(std::string& path, std::string_view whenMissing);
+    /// "--seed N" of the random generator.
+    ArgParser& SeedOption(uint64_t& seed);
+    /// "--assets DIR", the asset root.
+    ArgParser& AssetsOption(std::string& dir);
+
     /// Applies `args` in order. False with `error` naming the option on an unknown option,
     /// a missing value, a repeated option, a stray argument or a value `apply` refused.
     bool Parse(std::span<const std::string_view> args, std::string& error) const;

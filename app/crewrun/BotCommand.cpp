@@ -15,7 +15,9 @@
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/BotShots.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/ScopeExit.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/host/HeadlessHost.h"
@@ -74,18 +76,11 @@ ArgParser BotParser(BotOptions& o) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.screenshots, e);
                 })
-        .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
-                })
+        .SizeOption(o.width, o.height, "screen")
         .Flag("--gles", "draw the screenshots on OpenGL ES 3.0, the phones' API",
               [&o] { o.gles = true; })
-        .Option(
-            "--trace", "FILE", "write the trace records there",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
-        .Option(
-            "--store", "PATH", "key-value store file (default: in memory)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
+        .TraceOption(o.trace)
+        .StoreOption(o.store, "in memory")
         .Option("--repeat", "N", "play the whole selection N times in one process (default 1)",
                 [&o](std::string_view v, std::string& e) {
                     int64_t n = 0;
@@ -93,13 +88,8 @@ ArgParser BotParser(BotOptions& o) {
                     o.repeat = int(n);
                     return true;
                 })
-        .Option("--seed", "N", "seed of the random generator (default 1)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToUnsigned(v, o.seed, e);
-                })
-        .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
+        .SeedOption(o.seed)
+        .AssetsOption(o.assets)
         .Option("--start", "SCENE", "start-up scene (default Start)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.startScene, e);
@@ -108,14 +98,97 @@ ArgParser BotParser(BotOptions& o) {
     return p;
 }
 
-std::string Two(int n) {
-    std::string s = n < 10 ? "0" : "";
-    s.append(std::to_string(n));
-    return s;
+// How a round ended: played through, stopped by a fault of the run (the results so far are
+// reported), or unable to start (nothing to report).
+enum class RoundEnd { Played, Stopped, NotStarted };
+
+// One round: a fresh engine plays the selection once, from the start-up scene on; messages
+// go to `err`.
+RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
+                   const std::vector<std::string>& levels, int round, std::ofstream& traceFile,
+                   std::vector<BotResult>& all, std::ostream& err) {
+    using namespace platform;
+    double clock = 0.0;
+    EngineConfig config;
+    config.clock = [&clock] { return clock; };
+    auto engine = std::make_unique<Engine>(std::move(config));
+    Random::Seed(o.seed + uint64_t(round));
+    Screen::SetSize(o.width, o.height);
+    if (!o.store.empty()) Store::Open(o.store);
+    if (!o.all || o.store.empty()) {
+        // As a player who got this far: the saved level, and the label counting from it.
+        Store::SetInt("level_progress", o.all ? 0 : o.level - 1);
+        Store::SetInt("KUILevel", o.all ? 1 : o.level);
+    }
+
+    BotPilot pilot(assets, levels, o.mode, o.width, o.height, &FindContinueButton);
+    std::unique_ptr<HeadlessHost> host;
+    Trace::SetSink([&](std::string_view line) {
+        if (traceFile.is_open()) traceFile << line << '\n';
+        pilot.Record(line);
+    });
+    // Declared after the engine: runs first on every way out, so no trace line reaches the
+    // pilot or the file while the engine is torn down.
+    const ScopeExit endRound([&] {
+        for (const BotResult& r : pilot.Results())
+            all.push_back(r);
+        Trace::SetSink({});
+        if (!engine->IsQuitting()) engine->AppQuit();
+        host.reset();
+    });
+    if (!o.screenshots.empty()) {
+        std::filesystem::create_directories(o.screenshots);
+        std::string error;
+        host = HeadlessHost::Create(
+            *engine, o.width, o.height, error,
+            o.gles ? HeadlessHost::Backend::EglSurfacelessEs : HeadlessHost::Backend::Auto);
+        if (!host) {
+            err << "crewrun bot: --screenshots needs an off-screen OpenGL context: " << error
+                << "\n";
+            return RoundEnd::NotStarted;
+        }
+        host->Renderer().AutoRender(false);
+    }
+    const BotShots::Shoot shoot = [&](const std::string& name) {
+        if (host && host->Renderer().RenderFrame())
+            host->Renderer().SaveScreenshot(o.screenshots + "/" + name + ".png");
+    };
+
+    if (!LoadStartScene(o.startScene, assets)) return RoundEnd::NotStarted;
+    const size_t want = o.all ? levels.size() : 1;
+    const double dt = 1.0 / 60.0;
+    double lastProgress = 0.0;
+    size_t seen = 0;
+    BotShots shots;
+    for (int64_t k = 1; !engine->IsQuitting(); ++k) {
+        const double now = double(k) * dt;
+        pilot.Frame(now);
+        clock = now;
+        engine->Frame(dt);
+        if (!pilot.Ok()) {
+            err << "crewrun " << pilot.Error() << "\n";
+            return RoundEnd::Stopped;
+        }
+        const bool ended = pilot.Results().size() != seen;
+        if (ended) {
+            seen = pilot.Results().size();
+            lastProgress = now;
+        }
+        shots.Frame(now, pilot, ended, seen < want, host && round == 0 ? &shoot : nullptr);
+        // Done once the wanted levels have ended and the next scene (the next level or
+        // the retry) has come up.
+        if (seen >= want && pilot.LevelsEntered() > int(want) && now > pilot.LastContinue() + 1.0)
+            return RoundEnd::Played;
+        if (now - lastProgress > o.maxLevelSeconds) {
+            err << "crewrun bot: no level ended within " << o.maxLevelSeconds
+                << " s of game time\n";
+            return RoundEnd::Stopped;
+        }
+    }
+    return RoundEnd::Played;
 }
 
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
-    using namespace platform;
     const std::string assets = o.assets.empty() ? DefaultAssetRoot() : o.assets;
     std::vector<std::string> levels;
     std::string error;
@@ -140,113 +213,9 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<BotResult> all;
     bool ok = true;
     for (int round = 0; round < o.repeat && ok; ++round) {
-        double clock = 0.0;
-        EngineConfig config;
-        config.clock = [&clock] { return clock; };
-        auto engine = std::make_unique<Engine>(std::move(config));
-        Random::Seed(o.seed + uint64_t(round));
-        Screen::SetSize(o.width, o.height);
-        if (!o.store.empty()) Store::Open(o.store);
-        if (!o.all || o.store.empty()) {
-            // As a player who got this far: the saved level, and the label counting from it.
-            Store::SetInt("level_progress", o.all ? 0 : o.level - 1);
-            Store::SetInt("KUILevel", o.all ? 1 : o.level);
-        }
-
-        BotPilot pilot(assets, levels, o.mode, o.width, o.height, &FindContinueButton);
-        Trace::SetSink([&](std::string_view line) {
-            if (traceFile.is_open()) traceFile << line << '\n';
-            pilot.Record(line);
-        });
-        std::unique_ptr<HeadlessHost> host;
-        if (!o.screenshots.empty()) {
-            std::filesystem::create_directories(o.screenshots);
-            host = HeadlessHost::Create(
-                *engine, o.width, o.height, error,
-                o.gles ? HeadlessHost::Backend::EglSurfacelessEs : HeadlessHost::Backend::Auto);
-            if (!host) {
-                err << "crewrun bot: --screenshots needs an off-screen OpenGL context: " << error
-                    << "\n";
-                Trace::SetSink({});
-                return 1;
-            }
-            host->Renderer().AutoRender(false);
-        }
-        auto shot = [&](const std::string& name) {
-            if (host && host->Renderer().RenderFrame())
-                host->Renderer().SaveScreenshot(o.screenshots + "/" + name + ".png");
-        };
-
-        if (!LoadStartScene(o.startScene, assets)) {
-            Trace::SetSink({});
-            return 1;
-        }
-        const size_t want = o.all ? levels.size() : 1;
-        const double dt = 1.0 / 60.0;
-        double lastProgress = 0.0;
-        size_t seen = 0;
-        // Screenshots: 0 start, 1 run, 2 gate, 4 waiting for the end, 3 end screen, 5 next.
-        int shotStage = 0;
-        double enteredAt = 0.0;
-        for (int64_t k = 1; !engine->IsQuitting(); ++k) {
-            const double now = double(k) * dt;
-            pilot.Frame(now);
-            clock = now;
-            engine->Frame(dt);
-            if (!pilot.Ok()) {
-                err << "crewrun " << pilot.Error() << "\n";
-                ok = false;
-                break;
-            }
-            if (pilot.Results().size() != seen) {
-                seen = pilot.Results().size();
-                lastProgress = now;
-                shotStage = 3;
-            }
-            if (host && round == 0 && (pilot.Results().size() < want || shotStage == 3)) {
-                const int n = pilot.LevelNumber();
-                if (shotStage == 0 && pilot.LevelsEntered() > int(seen) && pilot.LastStart() < 0 &&
-                    now > enteredAt + 0.8) {
-                    // The tutorial hint has come up by now.
-                    shot("level" + Two(n) + "-start");
-                    shotStage = 1;
-                } else if (shotStage == 1 && pilot.LastStart() >= 0 &&
-                           now > pilot.LastStart() + 3.0) {
-                    shot("level" + Two(n) + "-run");
-                    shotStage = 2;
-                } else if (shotStage == 2 &&
-                           pilot.EstimatedTrackTime(now) > double(pilot.GateAt()) - 0.02) {
-                    shot("level" + Two(n) + "-gate");
-                    shotStage = 4;
-                } else if (shotStage == 3 && FindContinueButton() && now > pilot.LastEnd() + 0.5) {
-                    const bool won = pilot.Results().back().won;
-                    shot("level" + Two(pilot.Results().back().level) +
-                         (won ? "-complete" : "-lost"));
-                    shotStage = 5;
-                }
-            }
-            if (shotStage == 5 && pilot.LevelsEntered() > int(seen)) {
-                shotStage = 0;
-                enteredAt = now;
-            }
-            // Done once the wanted levels have ended and the next scene (the next level or
-            // the retry) has come up.
-            if (pilot.Results().size() >= want && pilot.LevelsEntered() > int(want) &&
-                now > pilot.LastContinue() + 1.0)
-                break;
-            if (now - lastProgress > o.maxLevelSeconds) {
-                err << "crewrun bot: no level ended within " << o.maxLevelSeconds
-                    << " s of game time\n";
-                ok = false;
-                break;
-            }
-        }
-        for (const BotResult& r : pilot.Results())
-            all.push_back(r);
-        Trace::SetSink({});
-        if (!engine->IsQuitting()) engine->AppQuit();
-        host.reset();
-        engine.reset();
+        const RoundEnd end = PlayRound(o, assets, levels, round, traceFile, all, err);
+        if (end == RoundEnd::NotStarted) return 1;
+        ok = end == RoundEnd::Played;
     }
 
     nlohmann::ordered_json report = nlohmann::ordered_json::array();

@@ -1,4 +1,5 @@
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/TemplateExpand.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -104,9 +105,11 @@ void BotPilot::EnterLevel(const std::string& scene) {
     levelNumber_ = int(it - levels_.begin()) + 1;
     ++entered_;
     std::ifstream in(assets_ + "/scenes/" + scene + ".json");
-    const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
     std::string error;
-    if (file.is_discarded() || !BotLayout::Read(file, layout_, error)) {
+    // The level's pieces are template instances: the layout is read from what they hold.
+    if (file.is_discarded() || !ExpandTemplates(file, assets_, error) ||
+        !BotLayout::Read(file, layout_, error)) {
         error_ = "bot: cannot read the layout of " + scene + (error.empty() ? "" : ": " + error);
         return;
     }

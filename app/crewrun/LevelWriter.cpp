@@ -63,7 +63,7 @@ void AddFlow(const nlohmann::json& level, const TrackFrame& start, Json& objects
     Json camera =
         Piece("CameraRig", "", Place(start.position + Vector3{0, 8, -9}),
               Json::array({Set("platform::Camera", {{"clearColor", sky}, {"skyZenithColor", sky}}),
-                           Set("Korvane::CameraFollow", {{"target", "#crew"}})}));
+                           Set("Korvane::CameraFollow", {{"target", "#camfocus"}})}));
     camera["id"] = "maincam";
     objects.push_back(std::move(camera));
     objects.push_back(Piece("Sun"));
@@ -110,6 +110,9 @@ void AddTrack(const nlohmann::json& level, const std::vector<TrackMarker>& marke
                                            {"speed", crew.value("speed", 0.1)},
                                            {"maxOffsetX", crew.value("maxOffsetX", 2.0)}})}));
     crewObj["id"] = "crew";
+    // What the run camera looks at: a point ahead of the crew.
+    crewObj["children"] = Json::array(
+        {{{"name", "CameraFocus"}, {"transform", Place({0, 0, 7.5f})}, {"id", "camfocus"}}});
     objects.push_back(std::move(crewObj));
 }
 
@@ -129,12 +132,19 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
         Piece("Confetti", "", Place(end.position + end.forward * 3.0f + Vector3{0, 4, 0}));
     confetti["id"] = "confetti";
     objects.push_back(std::move(confetti));
-    // Switched off, so it does not take the camera from the rig; the win timeline's shot
-    // uses it all the same.
+    Json focus = Piece("WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
+                       Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}));
+    focus["id"] = "winfocus";
+    objects.push_back(std::move(focus));
+    // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
+    // face the way they came. Switched off, so it does not take the camera from the rig; the
+    // win timeline's shot uses it all the same.
+    const Vector3 winOffset = end.forward * -5.0f + end.right * 2.6f + Vector3{0, 1.6f, 0};
     Json winCam =
-        Piece("WinCamera", "",
-              Place(end.position + end.forward * 9.0f + Vector3{0, 4, 0}, yawEnd + 180.0f),
-              Json::array({Set("platform::VirtualCamera", {{"lookAt", "#crew"}})}));
+        Piece("WinCamera", "", Place(end.position + winOffset),
+              Json::array({Set("platform::VirtualCamera", {{"follow", "#winfocus"},
+                                                           {"followOffset", Vec(winOffset)},
+                                                           {"lookAt", "#winfocus"}})}));
     winCam["id"] = "wincam";
     objects.push_back(std::move(winCam));
     Json win = Piece(

@@ -11,17 +11,16 @@ ArgParser PlayParser(PlayOptions& o) {
          "--scene", "NAME",
          "scene name under the asset root, or a path to a scene file (default: the game, Start)",
          [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
-        .Option("--size", "WxH", "window size (default 540x960)",
-                [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
-                })
+        .SizeOption(o.width, o.height, "window")
+        .AssetsOption(o.assets)
+        .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
+        .TraceOption(o.trace)
+        .SeedOption(o.seed)
         .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
-        .Option(
-            "--store", "PATH",
-            "key-value store file (default: the player's own, under $XDG_DATA_HOME/crew-runner)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
+            "--record", "FILE",
+            "write the session (events, frame times, seed, size, starting store) there, "
+            "for `crewrun sim --replay`",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.record, e); })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);

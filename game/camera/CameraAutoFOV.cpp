@@ -9,7 +9,8 @@
 namespace Korvane {
 
 void CameraAutoFOV::OnCreate() {
-    platform::Camera* main = platform::Camera::Main();
+    // Only the camera marked as main: an untagged one is someone else's (a fade, a preview).
+    platform::Camera* main = platform::Camera::Tagged();
     if (!main) return;
     using platform::Math::kDeg2Rad;
     using platform::Math::kRad2Deg;

@@ -1,7 +1,10 @@
 #include "game/objects/MovingAdvanced.h"
 
+#include "game/DesignLimits.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/tween/Tweens.h"
 
 namespace Korvane {
@@ -34,15 +37,39 @@ void MovingAdvanced::OnStart() {
     }
 }
 
+void MovingAdvanced::OnLateUpdate() {
+    using namespace platform;
+    if (!DebugOverlay::Enabled()) return;
+    const Transform& t = (objectToMove ? *objectToMove : Owner()).GetTransform();
+    const Vector3 from = t.Position();
+    if (move) {
+        DebugOverlay::DrawLine(from, from + offsetMovement, Color::Red());
+        DebugOverlay::WireBox(from + offsetMovement, {0.5f, 1.0f, 0.5f}, Color::Red());
+    }
+    if (rotate) {
+        const Vector3 forward = t.Forward();
+        for (int k = 0; static_cast<float>(k) < angleOffset / 4.0f; ++k) {
+            const float degrees = -angleOffset + 8.0f * static_cast<float>(k);
+            const Vector3 d = Quaternion::AngleAxis(degrees, Vector3::Up()) * forward;
+            DebugOverlay::DrawLine(from, from + d + forward * 0.5f, Color::Blue());
+        }
+    }
+}
+
 void MovingAdvanced::Reflect(platform::Reflector<MovingAdvanced>& r) {
     r.Field("objectToMove", &MovingAdvanced::objectToMove)
         .Field("move", &MovingAdvanced::move)
         .Field("offsetMovement", &MovingAdvanced::offsetMovement)
         .Field("movementDelay", &MovingAdvanced::movementDelay)
-        .Field("speed", &MovingAdvanced::speed)
+        .Field("speed", &MovingAdvanced::speed,
+               "slide speed; one leg takes the length of offsetMovement / speed",
+               "world units per s")
+        .Above(0, 1.0e6)
         .Field("rotate", &MovingAdvanced::rotate)
         .Field("angleOffset", &MovingAdvanced::angleOffset)
-        .Field("time360", &MovingAdvanced::time360)
+        .Field("time360", &MovingAdvanced::time360,
+               "time of one full sweep from one end of the swing to the other", "s")
+        .Above(0, design_limits::kMaxSeconds)
         .Field("rotationDelay", &MovingAdvanced::rotationDelay);
 }
 

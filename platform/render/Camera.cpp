@@ -25,14 +25,20 @@ void SafeClip(float nearIn, float farIn, float& nearOut, float& farOut) {
 
 }  // namespace
 
-Camera* Camera::Main() {
+Camera* Camera::Tagged() {
     RenderScene* scene = RenderScene::Current();
     if (!scene) return nullptr;
-    const auto& cameras = scene->Cameras();
-    for (Camera* c : cameras) {
+    for (Camera* c : scene->Cameras()) {
         if (c->Owner().CompareTag("MainCamera")) return c;
     }
-    return cameras.empty() ? nullptr : cameras.front();
+    return nullptr;
+}
+
+Camera* Camera::Main() {
+    if (Camera* tagged = Tagged()) return tagged;
+    RenderScene* scene = RenderScene::Current();
+    if (!scene || scene->Cameras().empty()) return nullptr;
+    return scene->Cameras().front();
 }
 
 float Camera::Aspect() const {

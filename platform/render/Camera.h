@@ -41,6 +41,9 @@ class Camera final : public Component {
     /// The first enabled camera whose object is tagged "MainCamera", else the first enabled
     /// camera, else null (also when no engine runs).
     static Camera* Main();
+    /// The first enabled camera whose object is tagged "MainCamera", else null: for code that
+    /// must act on the camera marked as main and on no other.
+    static Camera* Tagged();
 
     /// Width / height; the screen's unless overridden.
     float Aspect() const;

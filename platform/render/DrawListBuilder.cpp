@@ -173,7 +173,8 @@ bool DrawListBuilder::InShadowMap(const Vector3& centre, float radius) const {
 
 void DrawListBuilder::AddOverlay(DrawList& out) {
     const std::vector<DebugOverlay::Box>& boxes = DebugOverlay::Boxes();
-    if (boxes.empty()) return;
+    const std::vector<DebugOverlay::Line>& lines = DebugOverlay::Lines();
+    if (boxes.empty() && lines.empty()) return;
     DrawList::Batch batch;
     batch.pass = DrawList::Pass::Transparent;
     batch.mesh = decalMesh_.get();  // the unit box
@@ -184,7 +185,20 @@ void DrawListBuilder::AddOverlay(DrawList& out) {
             b.localToWorld * Matrix4x4::TRS(b.center, Quaternion::Identity(), b.size);
         out.instances.push_back({model, b.color});
     }
-    batch.count = static_cast<uint32_t>(boxes.size());
+    // A line is drawn as a thin box along it, so the overlay needs no second primitive.
+    constexpr float kLineWidth = 0.04f;
+    for (const DebugOverlay::Line& l : lines) {
+        const Vector3 along = l.to - l.from;
+        const float length = along.Magnitude();
+        if (!(length > 1e-5f) || !std::isfinite(length)) continue;
+        const Vector3 dir = along / length;
+        const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+        const Matrix4x4 model =
+            Matrix4x4::TRS((l.from + l.to) * 0.5f, Quaternion::LookRotation(dir, up),
+                           Vector3(kLineWidth, kLineWidth, length));
+        out.instances.push_back({model, l.color});
+    }
+    batch.count = static_cast<uint32_t>(out.instances.size()) - batch.first;
     out.batches.push_back(batch);
 }
 

@@ -109,10 +109,11 @@ void Engine::Frame(double realDeltaSeconds) {
     unscaledDelta_ = float(unscaled);
     delta_ = float(scaled);
 
+    // The clock moves first, so everything of this frame (starts included) reads its time.
+    time_ += scaled;
     ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
-    time_ += scaled;
     int steps = 0;
     while (fixedTime_ + fixedDelta_ <= time_ + kTimeSlack &&
            steps < config_.maxPhysicsStepsPerFrame) {

@@ -11,12 +11,13 @@
 #include "platform/ui/UIImage.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIText.h"
+#include "ui/kui/StoredCounter.h"
 
 namespace KUI {
 
 void CoinsManager::OnCreate() {
     // Read as soon as the counter exists: the lobby may show it in the step that creates it.
-    coins = platform::Store::GetInt(kKey, 0);
+    coins = detail::ReadAtLeast(kKey, 0, 0, "CoinsManager");
 }
 
 void CoinsManager::OnEnable() {
@@ -55,14 +56,14 @@ void CoinsManager::Hide() {
         animator->SetTrigger("hide");
 }
 
+// The balance is never below 0, whatever the sign of the change, and stops at INT_MAX.
 void CoinsManager::AddCoins(int toAdd) {
-    coins += toAdd;
+    coins = detail::AddWithin(coins, toAdd, 0, kKey, "CoinsManager");
     Changed();
 }
 
 void CoinsManager::RemoveCoins(int toRemove) {
-    coins -= toRemove;
-    if (coins < 0) coins = 0;
+    coins = detail::AddWithin(coins, -static_cast<long long>(toRemove), 0, kKey, "CoinsManager");
     Changed();
 }
 
