@@ -60,8 +60,13 @@ bool ReadMarkers(const nlohmann::json& level, const std::string& name,
 // the references to this level's objects.
 void AddFlow(const nlohmann::json& level, const TrackFrame& start, Json& objects) {
     const std::string sky = level.value("sky", "#8fd8ff");
+    // Where the rig settles behind the crew at the start, already looking at the point ahead
+    // it aims at (pitched down by its height over reach), so the first frame is the run's view.
+    Json rig = Place(start.position - start.forward * 9.0f + Vector3{0, 5, 0});
+    rig["rotation"] =
+        Json::array({Round3(std::atan2(5.0, 16.5) * 57.29578), Round3(YawOf(start.forward)), 0});
     Json camera =
-        Piece("CameraRig", "", Place(start.position + Vector3{0, 8, -9}),
+        Piece("CameraRig", "", std::move(rig),
               Json::array({Set("platform::Camera", {{"clearColor", sky}, {"skyZenithColor", sky}}),
                            Set("Korvane::CameraFollow", {{"target", "#camfocus"}})}));
     camera["id"] = "maincam";
