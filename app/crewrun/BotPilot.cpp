@@ -107,8 +107,22 @@ void BotPilot::Record(std::string_view line) {
     if (!r.is_object()) return;
     const std::string kind = Text(r, "kind");
     const double time = Number(r, "time", now_);
-    if (kind == "scene" && Text(r, "phase") == "loaded") {
-        EnterLevel(Text(r, "name"));
+    if (kind == "scene") {
+        const std::string name = Text(r, "name");
+        const std::string phase = Text(r, "phase");
+        if (phase == "requested") {
+            const bool level = std::find(levels_.begin(), levels_.end(), name) != levels_.end();
+            requested_ = level ? name : std::string();
+            requestedAt_ = time;
+            loadError_.clear();
+        } else if (phase == "loaded") {
+            requested_.clear();
+            EnterLevel(name);
+        }
+    } else if (kind == "log") {
+        // The loader's message, should the level asked for never come up.
+        if (!requested_.empty() && loadError_.empty() && Text(r, "level") == "error")
+            loadError_ = Text(r, "text");
     } else if (kind == "event") {
         const std::string name = Text(r, "name");
         if (name == "StartLevel" && state_ == State::WaitingStart) {
@@ -137,6 +151,11 @@ void BotPilot::Record(std::string_view line) {
         if (action == "ShowLevelCompleteAction" || action == "ShowLevelLostAction")
             screenShown_ = true;
     }
+}
+
+std::string BotPilot::FailedLoad(double now) const {
+    if (requested_.empty() || loadError_.empty() || now < requestedAt_ + 1.0) return {};
+    return "level scene '" + requested_ + "' did not load: " + loadError_;
 }
 
 void BotPilot::EnterLevel(const std::string& scene) {
