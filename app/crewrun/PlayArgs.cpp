@@ -14,6 +14,13 @@ ArgParser PlayParser(PlayOptions& o) {
         .SizeOption(o.width, o.height, "window")
         .AssetsOption(o.assets)
         .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
+        .TraceOption(o.trace)
+        .SeedOption(o.seed)
+        .Option(
+            "--record", "FILE",
+            "write the session (events, frame times, seed, size, starting store) there, "
+            "for `crewrun sim --replay`",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.record, e); })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);

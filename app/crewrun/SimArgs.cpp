@@ -49,6 +49,11 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
             "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
             [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
         .TraceOption(o.trace)
+        .Option(
+            "--replay", "FILE",
+            "play a session recorded by `crewrun play --record` (its scene, size, seed, "
+            "store, events and frame times)",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.replay, e); })
         .StoreOption(o.store, "in memory, nothing kept")
         .SeedOption(o.seed)
         .AssetsOption(o.assets)
@@ -86,6 +91,20 @@ bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, s
     ShotArgs shots;
     if (!SimParser(options, shots).Parse(args, error)) return false;
     if (options.help) return true;
+    if (!options.replay.empty()) {
+        // The recording decides what these would.
+        for (const std::string_view name : {"--scene", "--seconds", "--frames", "--fps", "--size",
+                                            "--input", "--store", "--seed", "--screenshot"}) {
+            for (const std::string_view arg : args) {
+                if (arg == name || (arg.starts_with(name) && arg[name.size()] == '=')) {
+                    error = std::string(name);
+                    error.append(" cannot be given with --replay (the recording sets it)");
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
     if (options.scene.empty()) {
         error = "--scene is required";
         return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/ReplayRunner.h"
 #include "app/crewrun/SimArgs.h"
 #include "app/crewrun/SimRunner.h"
 
@@ -19,7 +20,7 @@ int SimCommand(std::span<const std::string_view> args, std::ostream& out, std::o
         out << SimUsage();
         return 0;
     }
-    return RunSim(options);
+    return options.replay.empty() ? RunSim(options) : RunReplay(options);
 }
 
 }  // namespace crewrun

@@ -62,8 +62,20 @@ void Component::Reflect(Reflector<Component>& r) {
 }
 
 void HookCaller::ReportException(Component& c, const char* hook, const char* what) {
-    Console::Error(std::string(hook) + " of " + c.Type().name + " on '" +
-                   (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what);
+    std::string line = std::string(hook) + " of " + c.Type().name + " on '" +
+                       (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what;
+    if (c.destroying_) {
+        Console::Error(line);
+        return;
+    }
+    // The next frame would throw the same way: one line, then the component stays off.
+    // Contact hooks reach disabled components, so they are taken away too; disabling and
+    // destruction still run, as they give back what the component holds.
+    line += "; the component is switched off";
+    Console::Error(line);
+    c.hookMask_ &= ~(hooks::kTriggerEnter | hooks::kTriggerExit | hooks::kCollisionEnter |
+                     hooks::kTriggerEnter2D);
+    c.Enabled(false);
 }
 
 // Contact hooks reach disabled components too (so they can re-enable themselves on a

@@ -59,8 +59,9 @@ void WindowHost::Handle(const HostEvent& e) {
             engine_->SetScreenSize(context_->DrawableWidth(), context_->DrawableHeight());
             break;
         case HostEvent::Kind::None:
-            break;
+            return;
     }
+    if (observer_) observer_(e);
 }
 
 bool WindowHost::PumpEvents() {
