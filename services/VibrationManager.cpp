@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
+#include "platform/log/Trace.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Store.h"
 #include "services/PrintMachineHandler.h"
@@ -51,25 +52,31 @@ void VibrationManager::OnStart() {
     Haptics::SetHapticsActive(false);
 }
 
+// The player's switch decides; the trace says which way, so a run shows why nothing buzzed.
+bool VibrationManager::Gate(const char* event) const {
+    platform::Trace::Emit("haptic", {{"gate", isVibrationOn ? "pass" : "off"}, {"event", event}});
+    return isVibrationOn;
+}
+
 void VibrationManager::ChangeVibrationStatus() {
     Trace("VIBRATION:CHANGE STATUS");
     isVibrationOn = !isVibrationOn;
 }
 
 void VibrationManager::Soft() {
-    if (!isVibrationOn) return;
+    if (!Gate("Soft")) return;
     Trace("VIBRATION:SOFT");
     Impact(Haptics::HapticTypes::LightImpact);
 }
 
 void VibrationManager::Medium() {
-    if (!isVibrationOn) return;
+    if (!Gate("Medium")) return;
     Trace("VIBRATION:MEDIUM");
     Impact(Haptics::HapticTypes::MediumImpact);
 }
 
 void VibrationManager::Heavy() {
-    if (!isVibrationOn) return;
+    if (!Gate("Heavy")) return;
     Trace("VIBRATION:HEAVY");
     Impact(Haptics::HapticTypes::HeavyImpact);
 }

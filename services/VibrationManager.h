@@ -27,6 +27,8 @@ private:
     void Soft();
     void Medium();
     void Heavy();
+    // Whether the impact may go out; writes a "haptic" trace record with the decision.
+    bool Gate(const char* event) const;
     void LoopStart();
     void LoopStop();
     void ChangeVibrationStatus();

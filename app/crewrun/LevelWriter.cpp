@@ -335,7 +335,8 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     Json objects = Json::array();
     const TrackFrame start = track.At(0.0f);
     Json camera =
-        Obj("Main Camera", Transform(start.position + Vector3{0, 8, -9}),
+        // Where the rig settles behind the crew at the start, so the first frame is the run's view.
+        Obj("Main Camera", Transform(start.position - start.forward * 9.0f + Vector3{0, 5, 0}),
             Json::array(
                 {Component("platform::Camera", {{"clearColor", level.value("sky", "#8fd8ff")},
                                                 {"skyHorizonColor", "#e4f6ff"},
@@ -343,8 +344,11 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                                                 {"fieldOfView", 60}}),
                  Component("platform::CameraBrain"),
                  Component("Korvane::CameraFollow",
-                           {{"target", "#crew"}, {"offset", V({0, 7.5f, -8.0f})}}),
+                           {{"target", "#camfocus"}, {"offset", V({0, 5.0f, -16.5f})}}),
                  Component("Korvane::CameraAutoFOV"), Component("Korvane::CameraDepthBehaviour")}));
+    // Already looking at the point ahead the rig aims at (pitched down by its height over reach).
+    camera["transform"]["rotation"] =
+        Json::array({R(std::atan2(5.0, 16.5) * 57.29578), R(YawOf(start.forward)), 0});
     camera["id"] = "maincam";
     camera["tag"] = "MainCamera";
     objects.push_back(std::move(camera));
@@ -400,7 +404,9 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                                                {"totGuys", crew.value("totGuys", 8)},
                                                {"guysRow", 4},
                                                {"speed", crew.value("speed", 0.1)},
-                                               {"maxOffsetX", crew.value("maxOffsetX", 2.0)}})}));
+                                               {"maxOffsetX", crew.value("maxOffsetX", 2.0)}})}),
+                       Json::array({Obj("CameraFocus", Transform({0, 0, 7.5f}))}));
+    crewObj["children"][0]["id"] = "camfocus";
     crewObj["id"] = "crew";
     objects.push_back(std::move(crewObj));
 
@@ -471,12 +477,21 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     confetti["id"] = "confetti";
     confetti["active"] = false;
     objects.push_back(std::move(confetti));
+    Json focus = Obj("WinFocus", Transform(end.position + Vector3{0, 0.7f, 0}),
+                     Json::array({Component("Korvane::CrewFocus", {{"crew", "#crew"}})}));
+    focus["id"] = "winfocus";
+    objects.push_back(std::move(focus));
+    // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
+    // face the way they came.
+    const Vector3 winOffset = end.forward * -5.0f + end.right * 2.6f + Vector3{0, 1.6f, 0};
     Json winCam =
-        Obj("WinCamera",
-            Transform(end.position + end.forward * 9.0f + Vector3{0, 4, 0}, yawEnd + 180.0f),
-            Json::array({Component(
-                "platform::VirtualCamera",
-                {{"enabled", false}, {"priority", 0}, {"lookAt", "#crew"}, {"fieldOfView", 50}})}));
+        Obj("WinCamera", Transform(end.position + winOffset),
+            Json::array({Component("platform::VirtualCamera", {{"enabled", false},
+                                                               {"priority", 0},
+                                                               {"follow", "#winfocus"},
+                                                               {"followOffset", V(winOffset)},
+                                                               {"lookAt", "#winfocus"},
+                                                               {"fieldOfView", 45}})}));
     winCam["id"] = "wincam";
     // Switched off, so it does not take the camera from the rig; the win timeline's shot
     // uses it all the same.

@@ -143,6 +143,17 @@ Json Catalog() {
         if (t->create) {
             std::unique_ptr<platform::Object> instance = t->create();
             defaults = Json::parse(platform::SceneWriter::FieldsText(*instance));
+        } else if (t->withDefaultValue) {
+            struct Out {
+                const TypeInfo* type;
+                Json* json;
+            } out{t, &defaults};
+            t->withDefaultValue(
+                [](const void* value, void* context) {
+                    auto& o = *static_cast<Out*>(context);
+                    *o.json = Json::parse(platform::SceneWriter::StructFieldsText(*o.type, value));
+                },
+                &out);
         }
         Json fields = Json::array();
         t->ForEachField([&](const platform::FieldInfo& f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/DesignLimits.h"
 #include "game/crew/CrewController.h"
 #include "game/objects/Colorize.h"
 #include "game/track/SplineController.h"
@@ -189,10 +190,14 @@ void PathFollower::Reflect(platform::Reflector<PathFollower>& r) {
         .Field("movementOffset", &PathFollower::movementOffset)
         .Field("lastMovementOffset", &PathFollower::lastMovementOffset)
         .Field("pos", &PathFollower::pos)
-        .Field("maxMovement", &PathFollower::maxMovement)
+        .Field("maxMovement", &PathFollower::maxMovement, "steering half-range of this follower",
+               "world units")
+        .Range(0, design_limits::kMaxSteer)
         .Field("moving", &PathFollower::moving)
         .Field("canMoveInput", &PathFollower::canMoveInput)
-        .Field("movementDelay", &PathFollower::movementDelay)
+        .Field("movementDelay", &PathFollower::movementDelay,
+               "reaction factor: larger follows the crew's target faster")
+        .Range(0, 1000)
         .Field("projector", &PathFollower::projector)
         .Field("winLabel", &PathFollower::winLabel)
         .Field("colorManager", &PathFollower::colorManager)

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "game/DesignLimits.h"
 #include "game/objects/FlockBoid.h"
 #include "platform/core/Clone.h"
+#include "platform/core/SpawnBudget.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
 #include "platform/math/Random.h"
@@ -19,6 +21,7 @@ void FlockManager::SpawnBoids() {
                                      .append("': needs a Boid template and a StartPoint to spawn"));
         return;
     }
+    if (BoidCount > 0 && !platform::SpawnBudget::Allows(*boid, size_t(BoidCount), *this)) return;
     for (int32_t i = 0; i < BoidCount; ++i) {
         platform::SceneObject& copy = platform::Instantiate(*boid, start);
         auto* b = copy.GetComponent<FlockBoid>();
@@ -50,7 +53,8 @@ void FlockManager::Reflect(platform::Reflector<FlockManager>& r) {
     r.Field("StartPoint", &FlockManager::StartPoint)
         .Field("EndPoint", &FlockManager::EndPoint)
         .Field("Boid", &FlockManager::Boid)
-        .Field("BoidCount", &FlockManager::BoidCount)
+        .Field("BoidCount", &FlockManager::BoidCount, "boids made per spawn", "boids")
+        .Range(0, Korvane::design_limits::kMaxSpawnCount)
         .Field("BoidSpeed", &FlockManager::BoidSpeed)
         .Field("InitialBurst", &FlockManager::InitialBurst)
         .Field("BurstDrag", &FlockManager::BurstDrag)

@@ -1,5 +1,6 @@
 #include "game/objects/Moving.h"
 
+#include "game/DesignLimits.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/DebugOverlay.h"
@@ -32,10 +33,15 @@ void Moving::OnLateUpdate() {
 
 void Moving::Reflect(platform::Reflector<Moving>& r) {
     r.Field("endMovement", &Moving::endMovement)
-        .Field("delay", &Moving::delay)
-        .Field("speed", &Moving::speed)
+        .Field("delay", &Moving::delay, "wait before the first leg of the slide", "s")
+        .Range(0, design_limits::kMaxSeconds)
+        .Field("speed", &Moving::speed,
+               "slide speed; one leg takes the length of endMovement / speed", "world units per s")
+        .Above(0, 1.0e6)
         .Field("rotate", &Moving::rotate)
-        .Field("time360", &Moving::time360);
+        .Field("time360", &Moving::time360,
+               "time of one full turn about the up axis while rotate is set", "s")
+        .Above(0, design_limits::kMaxSeconds);
 }
 
 }  // namespace Korvane

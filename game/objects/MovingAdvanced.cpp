@@ -1,5 +1,6 @@
 #include "game/objects/MovingAdvanced.h"
 
+#include "game/DesignLimits.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Quaternion.h"
@@ -60,10 +61,15 @@ void MovingAdvanced::Reflect(platform::Reflector<MovingAdvanced>& r) {
         .Field("move", &MovingAdvanced::move)
         .Field("offsetMovement", &MovingAdvanced::offsetMovement)
         .Field("movementDelay", &MovingAdvanced::movementDelay)
-        .Field("speed", &MovingAdvanced::speed)
+        .Field("speed", &MovingAdvanced::speed,
+               "slide speed; one leg takes the length of offsetMovement / speed",
+               "world units per s")
+        .Above(0, 1.0e6)
         .Field("rotate", &MovingAdvanced::rotate)
         .Field("angleOffset", &MovingAdvanced::angleOffset)
-        .Field("time360", &MovingAdvanced::time360)
+        .Field("time360", &MovingAdvanced::time360,
+               "time of one full sweep from one end of the swing to the other", "s")
+        .Above(0, design_limits::kMaxSeconds)
         .Field("rotationDelay", &MovingAdvanced::rotationDelay);
 }
 

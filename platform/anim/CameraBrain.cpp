@@ -75,6 +75,10 @@ void CameraBrain::OnLateUpdate() {
         } else {
             pose_ = CameraPose::Blend(from_, pose_,
                                       EaseValue(blendEase, blendElapsed_ / blendDuration_));
+            if (const Transform* subject = target->lookAt.Get(); subject && blendKeepsSubject) {
+                const Vector3 dir = subject->Position() - pose_.position;
+                if (dir.SqrMagnitude() > 1e-6f) pose_.rotation = Quaternion::LookRotation(dir);
+            }
         }
     }
     own.SetPositionAndRotation(pose_.position, pose_.rotation);
@@ -119,7 +123,8 @@ void platform::CameraBrain::Reflect(Reflector<CameraBrain>& r) {
     r.Field("defaultBlend", &CameraBrain::defaultBlend)
         .Field("blendEase", &CameraBrain::blendEase)
         .Field("unscaledTime", &CameraBrain::unscaledTime)
-        .Field("camera", &CameraBrain::camera);
+        .Field("camera", &CameraBrain::camera)
+        .Field("blendKeepsSubject", &CameraBrain::blendKeepsSubject);
 }
 
 PLATFORM_REGISTER_TYPE(platform::CameraBrain)

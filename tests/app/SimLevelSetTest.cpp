@@ -56,7 +56,8 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
          "LoadSavedLevel: stored \"level_progress\" is -1, not a level index; starting at level "
          "0",
          0},
-        {"{\"level_progress\": \"two\"}", "LevelOne", 1, "is not a valid store file", 1},
+        {"{\"level_progress\": \"two\"}", "LevelOne", 1,
+         "dropped 1 bad value (value of \"level_progress\" is a string, expected an integer)", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.store);

@@ -317,9 +317,10 @@ TEST(ProgressbarManager, FillAndMarkerMoveOneStepPerPoint) {
         KuiRig rig(Fields{{"ProgressBar_type", "ROUNDED"}, {"levelCompleteCoins", "NO"}});
         auto* b = rig.Screen<KUI::ProgressbarManager>();
         ASSERT_NE(b, nullptr);
+        b->offsetStartXSpike = 12.0f;  // the marker rests that far left of the start point
         if (row.target > 0) rig.Kit().ShowProgressBar(row.target);
         rig.world.Step();
-        const float startX = b->startPointSpike->LocalPosition().x - b->offsetStartXSpike;
+        const float startX = b->startPointSpike->LocalPosition().x - 12.0f;
         const float span =
             std::fabs(b->endPointSpike->LocalPosition().x - b->startPointSpike->LocalPosition().x);
         if (row.target > 0) {
@@ -440,8 +441,8 @@ TEST(LevelCompleteManager, StarsAndTitleFollowTheCount) {
         int title;          // -1: any of 0..2
     };
     const Row rows[] = {
-        {"YES", 0, 1, 0}, {"YES", 1, 1, 0},  {"YES", 2, 2, 1},  {"YES", 3, 3, 2},
-        {"YES", 5, 1, 0}, {"NO", 3, -1, -1}, {"NO", 0, -1, -1},
+        {"YES", 0, 1, 0}, {"YES", 1, 1, 0}, {"YES", 2, 2, 1},  {"YES", 3, 3, 2},
+        {"YES", 4, 1, 0}, {"YES", 5, 1, 0}, {"NO", 3, -1, -1}, {"NO", 0, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stars) + " " + std::to_string(row.shown));
@@ -464,6 +465,8 @@ TEST(LevelCompleteManager, StarsAndTitleFollowTheCount) {
             EXPECT_EQ(lc->TitleIndex(), row.title);
         }
         const auto i = size_t(lc->TitleIndex());
+        ASSERT_LT(i, lc->titleTexts.size());
+        ASSERT_LT(i, lc->emoticons.size());
         EXPECT_EQ(lc->titleText->text, lc->titleTexts[i]);
         EXPECT_EQ(lc->emoticonImage->sprite, lc->emoticons[i]);
     }
