@@ -14,9 +14,14 @@
 
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/BotDifficulty.h"
+#include "app/crewrun/BotLosses.h"
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/BotProving.h"
 #include "app/crewrun/BotShots.h"
+#include "app/crewrun/BotSkill.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/LevelOverlay.h"
 #include "app/crewrun/ScopeExit.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/core/SceneObject.h"
@@ -38,7 +43,10 @@ struct BotOptions {
     int level = 0;  // one-based; 0 with --all
     bool all = false;
     BotMode mode = BotMode::Win;
-    std::string report, screenshots, trace, store, assets;
+    std::string report, screenshots, trace, store, assets, levelsDir, plot;
+    BotSkill skill = *FindBotSkill("expert");
+    int runs = 0;  // 0: play the selection as a player would; N: the difficulty report
+    int jobs = 0;  // 0: the machine's cores
     std::string startScene = "Start";
     int repeat = 1;
     int width = 1080, height = 1920;
@@ -67,6 +75,40 @@ ArgParser BotParser(BotOptions& o) {
                     }
                     e = "expected win or crash";
                     return false;
+                })
+        .Option("--skill", BotSkillNames(),
+                "how well it plays: reaction, steadiness, look-ahead (default expert: perfect)",
+                [&o](std::string_view v, std::string& e) {
+                    const auto skill = FindBotSkill(v);
+                    if (!skill) {
+                        e = "expected " + BotSkillNames();
+                        return false;
+                    }
+                    o.skill = *skill;
+                    return true;
+                })
+        .Option("--runs", "N",
+                "difficulty report: play each level N times (seeds 1..N), one row per level",
+                [&o](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 1, 10000, n, e)) return false;
+                    o.runs = int(n);
+                    return true;
+                })
+        .Option("--jobs", "J", "with --runs: processes at once (default: the cores)",
+                [&o](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 1, 1024, n, e)) return false;
+                    o.jobs = int(n);
+                    return true;
+                })
+        .Option(
+            "--plot", "FILE.svg", "with --runs: draw win rate and survivors per level",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.plot, e); })
+        .Option("--levels", "DIR",
+                "play the level set of DIR (settings/LevelSet.json, scenes/) with the assets",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToPath(v, o.levelsDir, e);
                 })
         .Option(
             "--report", "FILE", "write the results as a JSON array",
@@ -98,6 +140,13 @@ ArgParser BotParser(BotOptions& o) {
     return p;
 }
 
+// One level as the bot saw it end, with what the report adds to the pilot's view.
+struct BotRun {
+    BotResult result;
+    uint64_t seed = 0;
+    LossCause cause = LossCause::Other;  // of a lost level
+};
+
 // How a round ended: played through, stopped by a fault of the run (the results so far are
 // reported), or unable to start (nothing to report).
 enum class RoundEnd { Played, Stopped, NotStarted };
@@ -106,7 +155,7 @@ enum class RoundEnd { Played, Stopped, NotStarted };
 // go to `err`.
 RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
                    const std::vector<std::string>& levels, int round, std::ofstream& traceFile,
-                   std::vector<BotResult>& all, std::ostream& err) {
+                   std::vector<BotRun>& all, std::ostream& err) {
     using namespace platform;
     double clock = 0.0;
     EngineConfig config;
@@ -121,7 +170,15 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
         Store::SetInt("KUILevel", o.all ? 1 : o.level);
     }
 
+    const uint64_t seed = o.seed + uint64_t(round);
     BotPilot pilot(assets, levels, o.mode, o.width, o.height, &FindContinueButton);
+    pilot.SetSkill(o.skill, seed);
+    BotLosses losses;
+    size_t taken = 0;
+    auto take = [&] {
+        for (; taken < pilot.Results().size(); ++taken)
+            all.push_back({pilot.Results()[taken], seed, losses.LastEmptying()});
+    };
     std::unique_ptr<HeadlessHost> host;
     Trace::SetSink([&](std::string_view line) {
         if (traceFile.is_open()) traceFile << line << '\n';
@@ -130,8 +187,7 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
     // Declared after the engine: runs first on every way out, so no trace line reaches the
     // pilot or the file while the engine is torn down.
     const ScopeExit endRound([&] {
-        for (const BotResult& r : pilot.Results())
-            all.push_back(r);
+        take();
         Trace::SetSink({});
         if (!engine->IsQuitting()) engine->AppQuit();
         host.reset();
@@ -165,12 +221,14 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
         pilot.Frame(now);
         clock = now;
         engine->Frame(dt);
+        losses.Frame();
         if (!pilot.Ok()) {
             err << "crewrun " << pilot.Error() << "\n";
             return RoundEnd::Stopped;
         }
         const bool ended = pilot.Results().size() != seen;
         if (ended) {
+            take();
             seen = pilot.Results().size();
             lastProgress = now;
         }
@@ -188,8 +246,69 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
     return RoundEnd::Played;
 }
 
+bool WriteFile(const std::string& path, const std::string& text, std::ostream& err) {
+    std::ofstream file(path, std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "crewrun bot: cannot write '" << path << "'\n";
+        return false;
+    }
+    return true;
+}
+
+// --runs: each level played many times from its start, summed up per level.
+int RunDifficulty(const BotOptions& o, const std::string& assets, std::ostream& out,
+                  std::ostream& err) {
+    DifficultyRequest request;
+    request.assets = assets;
+    if (o.level > 0) request.levels = {o.level};
+    request.skill = std::string(o.skill.name);
+    request.runs = o.runs;
+    request.jobs = o.jobs;
+    request.mode = o.mode;
+    request.width = o.width;
+    request.height = o.height;
+    std::vector<LevelDifficulty> rows;
+    std::string error;
+    if (!MeasureDifficulty(request, rows, error)) {
+        err << "crewrun bot: " << error << "\n";
+        return 1;
+    }
+    for (const LevelDifficulty& r : rows) {
+        out << "level " << r.level << " (" << r.scene << "): won " << r.wins << " of " << r.runs
+            << " (" << std::lround(r.WinRate() * 100.0) << "%), "
+            << std::round(r.meanFollowers * 10.0) / 10.0 << " followers on average; lost at";
+        for (int c = 0; c < kLossCauses; ++c)
+            out << (c ? ", " : " ") << LossCauseName(LossCause(c)) << " " << r.losses[size_t(c)];
+        out << "\n";
+    }
+    for (const std::string& failure : CurveRuleFailures(rows))
+        out << "curve: " << failure << "\n";
+    if (!o.report.empty() && !WriteFile(o.report, DifficultyJson(rows).dump(1) + "\n", err))
+        return 1;
+    if (!o.plot.empty()) {
+        std::string title = "Difficulty for the ";
+        title.append(o.skill.name).append(" pilot, ").append(std::to_string(o.runs));
+        title.append(o.runs == 1 ? " run" : " runs").append(" per level");
+        if (!WriteFile(o.plot, DifficultySvg(rows, title), err)) return 1;
+    }
+    return 0;
+}
+
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
-    const std::string assets = o.assets.empty() ? DefaultAssetRoot() : o.assets;
+    std::string assets = o.assets.empty() ? DefaultAssetRoot() : o.assets;
+    std::unique_ptr<LevelOverlay> overlay;
+    if (!o.levelsDir.empty()) {
+        std::string why;
+        overlay = LevelOverlay::Make(assets, o.levelsDir, why);
+        if (!overlay) {
+            err << "crewrun bot: " << why << "\n";
+            return 1;
+        }
+        assets = overlay->Root();
+    }
+    if (o.runs > 0) return RunDifficulty(o, assets, out, err);
     std::vector<std::string> levels;
     std::string error;
     if (!ReadLevelSet(assets, levels, error)) {
@@ -210,7 +329,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             return 1;
         }
     }
-    std::vector<BotResult> all;
+    std::vector<BotRun> all;
     bool ok = true;
     for (int round = 0; round < o.repeat && ok; ++round) {
         const RoundEnd end = PlayRound(o, assets, levels, round, traceFile, all, err);
@@ -220,26 +339,23 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
 
     nlohmann::ordered_json report = nlohmann::ordered_json::array();
     int lost = 0;
-    for (const BotResult& r : all) {
-        report.push_back({{"level", r.level},
-                          {"scene", r.scene},
-                          {"won", r.won},
-                          {"seconds", std::round(r.seconds * 100.0) / 100.0},
-                          {"followers", r.followers},
-                          {"tinted", r.tinted}});
+    for (const BotRun& run : all) {
+        const BotResult& r = run.result;
+        nlohmann::ordered_json entry = {{"level", r.level},
+                                        {"scene", r.scene},
+                                        {"won", r.won},
+                                        {"seconds", std::round(r.seconds * 100.0) / 100.0},
+                                        {"followers", r.followers},
+                                        {"tinted", r.tinted},
+                                        {"seed", run.seed}};
+        if (!r.won) entry["cause"] = std::string(LossCauseName(run.cause));
+        report.push_back(std::move(entry));
         out << "level " << r.level << " (" << r.scene << "): " << (r.won ? "won" : "lost") << " in "
             << std::round(r.seconds * 10.0) / 10.0 << " s, " << r.followers << " followers, "
             << r.tinted << " tinted\n";
         if (!r.won) ++lost;
     }
-    if (!o.report.empty()) {
-        std::ofstream rep(o.report, std::ios::trunc);
-        rep << report.dump(1) << "\n";
-        if (!rep) {
-            err << "crewrun bot: cannot write '" << o.report << "'\n";
-            return 1;
-        }
-    }
+    if (!o.report.empty() && !WriteFile(o.report, report.dump(1) + "\n", err)) return 1;
     if (!ok) return 1;
     // Winning is the point of --mode win; losing is the point of --mode crash.
     const bool asMeant = o.mode == BotMode::Win ? lost == 0 : lost == int(all.size());
@@ -262,6 +378,15 @@ int BotCommand(std::span<const std::string_view> args, std::ostream& out, std::o
     if (o.all == (o.level > 0)) {
         return UsageError(err, "bot", "give either --level N or --all");
     }
+    if (o.runs == 0 && (o.jobs > 0 || !o.plot.empty()))
+        return UsageError(err, "bot", "--jobs and --plot go with --runs N");
+    // The runs play in separate processes: one trace, store or screenshot folder for all of
+    // them would be written by many at once.
+    if (o.runs > 0 &&
+        (!o.trace.empty() || !o.store.empty() || !o.screenshots.empty() || o.repeat != 1))
+        return UsageError(err, "bot",
+                          "--runs plays each level apart: --trace, --store, --screenshots and "
+                          "--repeat go without it");
     return RunBot(o, out, err);
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/crewrun/BotPlan.h"
+#include "app/crewrun/BotSkill.h"
 
 namespace crewrun {
 
@@ -49,6 +50,12 @@ public:
     /// touches instead.
     using PointerSink = std::function<void(int action, float x, float y)>;
     void SendPointerTo(PointerSink sink) { sink_ = std::move(sink); }
+    /// Plays as `skill` from the next level on, its wobble drawn from `seed` (the expert,
+    /// without wobble, by default).
+    void SetSkill(const BotSkill& skill, uint64_t seed) {
+        skill_ = skill;
+        random_ = BotRandom(seed);
+    }
 
     void Record(std::string_view line);
     /// Pushes this frame's pointer changes; `now` is the game time the frame reaches.
@@ -77,6 +84,9 @@ private:
 
     void EnterLevel(const std::string& scene);
     void Steer(double now);
+    /// The steering value a player of the skill aims at now; replans when more of the
+    /// track comes into view.
+    float HumanTarget(double now);
     void Finish(bool won, double now);
     void Push(int action, float x);
     void Send(int action, float x, float y);
@@ -93,6 +103,13 @@ private:
     int levelNumber_ = 0;
     BotPlan plan_;
     BotLayout layout_;
+    BotSkill skill_ = *FindBotSkill("expert");
+    BotRandom random_{1};
+    // The level's areas by where they begin, how many of them the pilot has seen, its
+    // finger's drift and when it last steered.
+    std::vector<BotLayout::Area> byStart_;
+    size_t seenAreas_ = 0;
+    double wobble_ = 0.0, lastSteer_ = -1.0;
     double now_ = 0.0;
     double startTime_ = -1.0, endTime_ = -1.0, continueTime_ = -1.0;
     // Track time from the crew's own reports, to keep the estimate honest.

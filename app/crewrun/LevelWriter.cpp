@@ -335,7 +335,8 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     Json objects = Json::array();
     const TrackFrame start = track.At(0.0f);
     Json camera =
-        Obj("Main Camera", Transform(start.position + Vector3{0, 8, -9}),
+        // Where the rig settles behind the crew at the start, so the first frame is the run's view.
+        Obj("Main Camera", Transform(start.position - start.forward * 9.0f + Vector3{0, 5, 0}),
             Json::array(
                 {Component("platform::Camera", {{"clearColor", level.value("sky", "#8fd8ff")},
                                                 {"skyHorizonColor", "#e4f6ff"},
@@ -345,6 +346,9 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
                  Component("Korvane::CameraFollow",
                            {{"target", "#camfocus"}, {"offset", V({0, 5.0f, -16.5f})}}),
                  Component("Korvane::CameraAutoFOV"), Component("Korvane::CameraDepthBehaviour")}));
+    // Already looking at the point ahead the rig aims at (pitched down by its height over reach).
+    camera["transform"]["rotation"] =
+        Json::array({R(std::atan2(5.0, 16.5) * 57.29578), R(YawOf(start.forward)), 0});
     camera["id"] = "maincam";
     camera["tag"] = "MainCamera";
     objects.push_back(std::move(camera));

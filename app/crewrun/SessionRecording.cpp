@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/RegularFile.h"
+#include "platform/file/RegularFile.h"
 
 namespace crewrun {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/SceneObject.h"
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 

@@ -6,9 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/RegularFile.h"
+#include "platform/file/RegularFile.h"
 #include "platform/log/Console.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -19,6 +18,11 @@ namespace {
 std::unique_ptr<Trace::Sink>& SinkStorage() {
     static std::unique_ptr<Trace::Sink> storage;
     return storage;
+}
+
+TraceStamp::Clock& FrameClock() {
+    static TraceStamp::Clock clock = nullptr;
+    return clock;
 }
 
 FILE*& TraceFile() {
@@ -40,9 +44,11 @@ double Nanoseconds(double seconds) {
 }  // namespace
 
 TraceStamp TraceStamp::Now() {
-    const Engine* engine = Engine::TryCurrent();
-    if (!engine) return {};
-    return {engine->FrameCount(), engine->GameTime(), engine->RealTime()};
+    return FrameClock() ? FrameClock()() : TraceStamp{};
+}
+
+void TraceStamp::SetClock(Clock clock) {
+    FrameClock() = clock;
 }
 
 std::string Trace::Format(std::string_view kind, std::initializer_list<TraceField> fields) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/RegularFile.h"
+#include "platform/file/RegularFile.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/data/AssetCache.h"
 #include "platform/log/Console.h"

@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
+#include "platform/log/Trace.h"
 
 namespace platform {
 namespace {
@@ -28,11 +29,18 @@ constexpr double kTimeSlack = 1e-6;
 enum ListIndex { kUpdateList = 0, kPhysicsList = 1, kLateList = 2 };
 constexpr uint32_t kListBits[3] = {hooks::kUpdate, hooks::kPhysicsStep, hooks::kLateUpdate};
 
+TraceStamp EngineStamp() {
+    const Engine& engine = Engine::Current();
+    return {engine.FrameCount(), engine.GameTime(), engine.RealTime()};
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     PLATFORM_ASSERT(current_ == nullptr, "only one engine may run at a time");
     current_ = this;
+    SetCurrent(this);
+    TraceStamp::SetClock(&EngineStamp);
     if (!config_.clock) config_.clock = MonotonicSeconds;
     clockStart_ = lastClock_ = config_.clock();
     FixedDeltaTime(config_.fixedDeltaTime);
@@ -61,6 +69,8 @@ Engine::~Engine() {
         last.reset();
     }
     current_ = nullptr;
+    SetCurrent(nullptr);
+    TraceStamp::SetClock(nullptr);
 }
 
 double Engine::RealTime() const {

@@ -54,7 +54,8 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
         {"{\"level_progress\": -1}", "LevelOne", 1,
          "LoadSavedLevel: stored \"level_progress\" is -1, not a level index; starting at level "
          "0"},
-        {"{\"level_progress\": \"two\"}", "LevelOne", 1, "is not a valid store file"},
+        {"{\"level_progress\": \"two\"}", "LevelOne", 1,
+         "dropped 1 bad value (value of \"level_progress\" is a string, expected an integer)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.store);

@@ -210,13 +210,17 @@ TEST(SimRun, AFifoAsTheStoreIsRefusedAndTheRunGoesOnInMemory) {
 
 TEST(SimRun, ADamagedStoreIsReportedButTheRunGoesOn) {
     TempFolder dir;
-    const std::string store = dir.Write("store.json", "{\"presses\": \"many\"}");
+    const std::string store = dir.Write("store.json", "{\"coins\": 40, \"presses\": \"many\"}");
     const auto r = RunCrewrun(
         {"sim", "--scene", TestData("sim_probe.json"), "--frames", "2", "--store", store});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("Store: '" + store + "' is not a valid store file"), std::string::npos)
+    EXPECT_NE(r.err.find("Store: '" + store +
+                         "': dropped 1 bad value (value of \"presses\" is a string, expected an "
+                         "integer), kept 1"),
+              std::string::npos)
         << r.err;
-    EXPECT_EQ(json::parse(TempFolder::Read(store)), json({{"probe", 7}}));
+    // The good value stays beside what the run stored.
+    EXPECT_EQ(json::parse(TempFolder::Read(store)), json({{"coins", 40}, {"probe", 7}}));
 }
 
 }  // namespace

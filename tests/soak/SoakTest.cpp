@@ -16,7 +16,7 @@
 #include "platform/data/AssetCache.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 #include "platform/tween/TweenSystem.h"

@@ -1,8 +1,8 @@
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Sequence.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/log/Console.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -21,25 +21,25 @@ void Sequence::promise_type::unhandled_exception() {
 void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.waitKind = WaitKind::GameSeconds;
-    p.waitUntil = Engine::Current().GameTime() + double(seconds);
+    p.waitUntil = FrameLoop::Current().GameTime() + double(seconds);
 }
 
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = h.promise();
     p.waitKind = WaitKind::RealSeconds;
-    p.waitUntil = Engine::Current().RealTime() + double(seconds);
+    p.waitUntil = FrameLoop::Current().RealTime() + double(seconds);
 }
 
 bool SequenceAwaiter::await_ready() const noexcept {
-    return !Engine::Current().IsSequenceRunning(target);
+    return !FrameLoop::Current().IsSequenceRunning(target);
 }
 
 bool ChildSequenceAwaiter::await_suspend(Sequence::Handle h) {
-    Engine& engine = Engine::Current();
+    FrameLoop& loop = FrameLoop::Current();
     Component* owner = Ref<Component>::FromId(h.promise().owner).Get();
     if (!owner) return false;
-    started = engine.StartSequence(*owner, std::move(child));
-    if (!engine.IsSequenceRunning(started)) return false;
+    started = loop.StartSequence(*owner, std::move(child));
+    if (!loop.IsSequenceRunning(started)) return false;
     h.promise().waitKind = WaitKind::Sequence;
     h.promise().waitFor = started.id;
     return true;

@@ -1,4 +1,4 @@
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 
 #include "platform/core/SceneObject.h"
 
