@@ -11,6 +11,7 @@
 #include "RunCrewrun.h"
 #include "SchemaSubset.h"
 #include "app/crewrun/TypeSchemas.h"
+#include "platform/core/Reflection.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -116,6 +117,25 @@ TEST(TypeSchemas, TheCommandWritesThemForEditors) {
     }
     const auto bad = crewtest::RunCrewrun({"types", "--schema", dir.Write("file", "x") + "/sub"});
     EXPECT_EQ(bad.exitCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The reference is only useful complete: a new field needs its line where it is registered.
+TEST(FieldReference, EveryFieldDataMayNameSaysWhatItMeans) {
+    using platform::TypeCategory;
+    for (const platform::TypeInfo* t : platform::TypeRegistry::All()) {
+        if (t->category != TypeCategory::Component && t->category != TypeCategory::Asset &&
+            t->category != TypeCategory::Struct)
+            continue;
+        for (const platform::FieldInfo& f : t->fields) {
+            EXPECT_FALSE(f.description.empty())
+                << t->name << "." << f.name
+                << " has no description: give one (and its unit) in its .Field(...) registration";
+        }
+    }
 }
 
 }  // namespace
