@@ -5,7 +5,7 @@
 
 #include "game/DesignLimits.h"
 #include "game/crew/CrewController.h"
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "game/track/SplineController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
@@ -18,7 +18,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/Tweens.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 

@@ -1,14 +1,14 @@
 #include "game/flow/LevelManager.h"
 
 #include "game/crew/CrewController.h"
-#include "game/flow/EventManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/TimelineConnector.h"
+#include "game/flow/events/EventManager.h"
 #include "levelmanagement/SaveManager.h"
 #include "levelmanagement/SceneLevelManager.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIPrefabManager.h"
 

@@ -5,7 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Layers.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 

@@ -1,7 +1,6 @@
 #include "ui/kui/PauseManager.h"
 
-#include "game/flow/LevelManager.h"
-#include "levelmanagement/SceneLevelManager.h"
+#include "levelmanagement/LevelLoadManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -107,19 +106,14 @@ void PauseManager::Restart() {
 }
 
 void PauseManager::RestartLevel() {
-    Korvane::LevelManager* manager = platform::Engine::Current().FindFirst<Korvane::LevelManager>();
-    if (!manager) {
-        platform::Console::Warning(
-            "PauseManager: restart found no level manager in the loaded scenes; nothing reloaded");
+    // The loader is a settings asset shared by every level scene, so the kit reaches it
+    // without knowing the game's level manager.
+    LevelLoadManager* loader = LevelLoadManager::Instance();
+    if (!loader) {
+        platform::Console::Warning("PauseManager: restart found no level loader; nothing reloaded");
         return;
     }
-    if (!manager->levelManager) {
-        platform::Console::Warning(detail::Cat("PauseManager: the level manager on '",
-                                               manager->Owner().Name(),
-                                               "' has no level loader; nothing reloaded"));
-        return;
-    }
-    manager->levelManager->ReloadLevel();
+    loader->ReloadLevel();
 }
 
 void PauseManager::Reflect(platform::Reflector<PauseManager>& r) {

@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/UIButton.h"
-#include "services/PrintMachineHandler.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUIActions.h"
 
 namespace KUI {

@@ -1,4 +1,4 @@
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 
 #include <string>
 

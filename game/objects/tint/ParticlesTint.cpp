@@ -1,4 +1,4 @@
-#include "game/objects/ParticlesTint.h"
+#include "game/objects/tint/ParticlesTint.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Random.h"

@@ -1,12 +1,12 @@
-#include "services/VibrationManager.h"
+#include "services/haptics/VibrationManager.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Store.h"
-#include "services/PrintMachineHandler.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUIActions.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 
-#include "game/objects/WaterComponent.h"
+#include "game/objects/tint/WaterComponent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/render/MaterialTweens.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 

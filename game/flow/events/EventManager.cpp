@@ -1,4 +1,4 @@
-#include "game/flow/EventManager.h"
+#include "game/flow/events/EventManager.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"

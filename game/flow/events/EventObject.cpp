@@ -1,4 +1,4 @@
-#include "game/flow/EventObject.h"
+#include "game/flow/events/EventObject.h"
 
 #include "platform/core/TypeBuilder.h"
 

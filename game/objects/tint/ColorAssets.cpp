@@ -1,5 +1,5 @@
-#include "game/objects/ColorPalette.h"
-#include "game/objects/ColorSettings.h"
+#include "game/objects/tint/ColorPalette.h"
+#include "game/objects/tint/ColorSettings.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace Korvane {

@@ -1,9 +1,9 @@
-#include "game/objects/WaterComponent.h"
+#include "game/objects/tint/WaterComponent.h"
 
 #include <string>
 #include <vector>
 
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
