@@ -229,6 +229,10 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
             err << "crewrun " << pilot.Error() << "\n";
             return RoundEnd::Stopped;
         }
+        if (const std::string failed = pilot.FailedLoad(now); !failed.empty()) {
+            err << "crewrun bot: " << failed << "\n";
+            return RoundEnd::Stopped;
+        }
         const bool ended = pilot.Results().size() != seen;
         if (ended) {
             take();

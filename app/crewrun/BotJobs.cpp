@@ -1,5 +1,6 @@
 #include "app/crewrun/BotJobs.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string_view>
 
@@ -38,11 +39,6 @@ void RunChildren(std::vector<ChildRun>& runs, int jobs) {
     for (ChildRun& run : runs)
         RunHere(run);
 #else
-    if (jobs <= 1) {
-        for (ChildRun& run : runs)
-            RunHere(run);
-        return;
-    }
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
@@ -72,7 +68,7 @@ void RunChildren(std::vector<ChildRun>& runs, int jobs) {
         return pid > 0;
     };
     for (size_t i = 0; i < runs.size(); ++i) {
-        while (int(running.size()) >= jobs && waitOne()) {
+        while (int(running.size()) >= std::max(jobs, 1) && waitOne()) {
         }
         std::string pattern = (fs::temp_directory_path(ec) / "crewrun-child-XXXXXX").string();
         char* name = pattern.data();

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/BotLayout.h"
 #include "app/crewrun/BotPlan.h"
 #include "app/crewrun/LevelWriter.h"
+#include "app/crewrun/TemplateExpand.h"
 
 namespace {
 
@@ -23,8 +25,10 @@ BotLayout Layout() {
     nlohmann::ordered_json scene;
     std::string error;
     EXPECT_TRUE(crewrun::WriteLevelScene(nlohmann::json::parse(kLevel), scene, error)) << error;
+    nlohmann::json file = nlohmann::json::parse(scene.dump());
+    EXPECT_TRUE(crewrun::ExpandTemplates(file, crewrun::DefaultAssetRoot(), error)) << error;
     BotLayout layout;
-    EXPECT_TRUE(BotLayout::Read(nlohmann::json::parse(scene.dump()), layout, error)) << error;
+    EXPECT_TRUE(BotLayout::Read(file, layout, error)) << error;
     return layout;
 }
 
