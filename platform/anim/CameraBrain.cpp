@@ -120,11 +120,18 @@ void CameraBrain::ResolveFieldOfView() {
 }  // namespace platform
 
 void platform::CameraBrain::Reflect(Reflector<CameraBrain>& r) {
-    r.Field("defaultBlend", &CameraBrain::defaultBlend)
-        .Field("blendEase", &CameraBrain::blendEase)
-        .Field("unscaledTime", &CameraBrain::unscaledTime)
-        .Field("camera", &CameraBrain::camera)
-        .Field("blendKeepsSubject", &CameraBrain::blendKeepsSubject);
+    r.Field("defaultBlend", &CameraBrain::defaultBlend,
+            "seconds of a blend when the shot does not say", "s")
+        .Field("blendEase", &CameraBrain::blendEase, "curve of the blends")
+        .Field("unscaledTime", &CameraBrain::unscaledTime,
+               "blends by real time (unaffected by the time scale) instead of game time")
+        .Field("camera", &CameraBrain::camera,
+               "the camera component whose reflected \"fieldOfView\" is driven; none: found on the "
+               "object")
+        .Field("blendKeepsSubject", &CameraBrain::blendKeepsSubject,
+               "while blending into a camera that looks at a subject, look at that subject from "
+               "the blended position instead of turning along the shorter arc, so a turn of half a "
+               "circle never sweeps the view across the scenery beside the subject");
 }
 
 PLATFORM_REGISTER_TYPE(platform::CameraBrain)

@@ -34,11 +34,16 @@ void VirtualCamera::OnDisable() {
 }  // namespace platform
 
 void platform::VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
-    r.Field("priority", &VirtualCamera::priority)
-        .Field("follow", &VirtualCamera::follow)
-        .Field("lookAt", &VirtualCamera::lookAt)
-        .Field("followOffset", &VirtualCamera::followOffset)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView);
+    r.Field("priority", &VirtualCamera::priority, "higher wins among live cameras")
+        .Field("follow", &VirtualCamera::follow,
+               "when set, the camera stands at this transform's position plus `followOffset`")
+        .Field("lookAt", &VirtualCamera::lookAt,
+               "when set, the camera looks at this transform's position")
+        .Field("followOffset", &VirtualCamera::followOffset, "world-space offset from `follow`",
+               "world units")
+        .Field("fieldOfView", &VirtualCamera::fieldOfView,
+               "vertical field of view in degrees the real camera takes while following this one",
+               "degrees");
 }
 
 PLATFORM_REGISTER_TYPE(platform::VirtualCamera)

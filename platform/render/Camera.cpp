@@ -130,15 +130,23 @@ void Camera::OnDisable() {
 }
 
 void Camera::Reflect(Reflector<Camera>& r) {
-    r.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearColor", &Camera::clearColor)
-        .Field("skyHorizonColor", &Camera::skyHorizonColor)
-        .Field("skyZenithColor", &Camera::skyZenithColor)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("depthTextureMode", &Camera::depthTextureMode)
-        .Field("depth", &Camera::depth);
+    r.Field("fieldOfView", &Camera::fieldOfView,
+            "vertical field of view in degrees (clamped to 1..179 when used)", "degrees")
+        .Field("nearClipPlane", &Camera::nearClipPlane,
+               "distance of the near clipping plane in world units (> 0)", "world units")
+        .Field("farClipPlane", &Camera::farClipPlane,
+               "distance of the far clipping plane in world units (> near)", "world units")
+        .Field("clearColor", &Camera::clearColor,
+               "colour the screen is cleared to before this camera draws")
+        .Field("skyHorizonColor", &Camera::skyHorizonColor,
+               "sky gradient behind everything this camera draws, from the horizon colour up to "
+               "the zenith colour")
+        .Field("skyZenithColor", &Camera::skyZenithColor,
+               "top colour of the sky gradient (see skyHorizonColor)")
+        .Field("clearFlags", &Camera::clearFlags, "what is cleared before this camera draws")
+        .Field("depthTextureMode", &Camera::depthTextureMode,
+               "DEPTH: the scene depth is kept in a texture each frame for effects that sample it")
+        .Field("depth", &Camera::depth, "drawing order among cameras: lower first");
 }
 
 }  // namespace platform

@@ -35,9 +35,11 @@ void DecalProjector::OnDisable() {
 }
 
 void DecalProjector::Reflect(Reflector<DecalProjector>& r) {
-    r.Field("material", &DecalProjector::material)
-        .Field("size", &DecalProjector::size)
-        .Field("fadeFactor", &DecalProjector::fadeFactor);
+    r.Field("material", &DecalProjector::material, "the material as given (possibly shared)")
+        .Field("size", &DecalProjector::size,
+               "width (x), projection depth (y) and length (z) of the box in local units",
+               "world units")
+        .Field("fadeFactor", &DecalProjector::fadeFactor, "overall opacity, 0..1");
 }
 
 }  // namespace platform
