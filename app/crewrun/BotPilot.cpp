@@ -1,4 +1,5 @@
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/TemplateExpand.h"
 #include "levelmanagement/LevelSetScene.h"
 #include "platform/data/AssetCache.h"
 #include "platform/data/JsonFile.h"
@@ -173,7 +174,9 @@ void BotPilot::EnterLevel(const std::string& scene) {
         error_ = "bot: cannot read the layout of " + scene + ": " + file.Error().Message();
         return;
     }
-    if (!BotLayout::Read(file.Value(), layout_, error)) {
+    // The level's pieces are template instances: the layout is read from what they hold.
+    nlohmann::json expanded = file.Value();
+    if (!ExpandTemplates(expanded, assets_, error) || !BotLayout::Read(expanded, layout_, error)) {
         error_ = "bot: cannot read the layout of " + scene + ": " + display + ": " + error;
         return;
     }

@@ -8,7 +8,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/storage/Store.h"
 #include "platform/testing/World.h"
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 #include "support/TempFolder.h"
 
 namespace {
