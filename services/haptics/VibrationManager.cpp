@@ -93,9 +93,12 @@ void VibrationManager::LoopStop() {
 }
 
 void VibrationManager::Reflect(platform::Reflector<VibrationManager>& r) {
-    r.Field("loopIntensity", &VibrationManager::loopIntensity)
-        .Field("loopSharpness", &VibrationManager::loopSharpness)
-        .Field("loopDuration", &VibrationManager::loopDuration);
+    r.Field("loopIntensity", &VibrationManager::loopIntensity,
+            "intensity of the continuous haptic, 0..1")
+        .Field("loopSharpness", &VibrationManager::loopSharpness,
+               "sharpness of the continuous haptic, 0..1")
+        .Field("loopDuration", &VibrationManager::loopDuration, "duration of the continuous haptic",
+               "s");
 }
 
 PLATFORM_REGISTER_TYPE(VibrationManager)

@@ -117,12 +117,16 @@ void PauseManager::RestartLevel() {
 }
 
 void PauseManager::Reflect(platform::Reflector<PauseManager>& r) {
-    r.Field("buttonVibrationSprites", &PauseManager::buttonVibrationSprites)
-        .Field("buttonPauseSprites", &PauseManager::buttonPauseSprites)
-        .Field("buttonPause", &PauseManager::buttonPause)
-        .Field("buttonVibration", &PauseManager::buttonVibration)
-        .Field("buttonRefresh", &PauseManager::buttonRefresh)
-        .Field("animator", &PauseManager::animator)
+    r.Field("buttonVibrationSprites", &PauseManager::buttonVibrationSprites,
+            "0 vibration on, 1 off")
+        .Field("buttonPauseSprites", &PauseManager::buttonPauseSprites, "0 menu closed, 1 open")
+        .Field("buttonPause", &PauseManager::buttonPause,
+               "the button that opens and closes the menu")
+        .Field("buttonVibration", &PauseManager::buttonVibration, "the menu's vibration switch")
+        .Field("buttonRefresh", &PauseManager::buttonRefresh,
+               "the menu's button that restarts the level")
+        .Field("animator", &PauseManager::animator,
+               "triggers \"open\" and \"close\"; its object is activated by ShowLobby")
         .Method("ShowLobby", &PauseManager::ShowLobby)
         .Method("PauseOpen", &PauseManager::PauseOpen)
         .Method("PauseClose", &PauseManager::PauseClose)

@@ -93,7 +93,9 @@ void TutorialManager::HideTutorial() {
 }
 
 void TutorialManager::Reflect(platform::Reflector<TutorialManager>& r) {
-    r.Field("timeNotInteractable", &TutorialManager::timeNotInteractable)
+    r.Field("timeNotInteractable", &TutorialManager::timeNotInteractable,
+            "least real seconds a shown hint stays; a touch before that hides it when time is up",
+            "s")
         .Method("Show", &TutorialManager::Show)
         .Method("SetActivationState", &TutorialManager::SetActivationState)
         .Method("Hide", &TutorialManager::Hide)

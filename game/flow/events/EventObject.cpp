@@ -5,7 +5,8 @@
 namespace Korvane {
 
 void EventObject::Reflect(platform::Reflector<EventObject>& r) {
-    r.Field("name", &EventObject::name).Field("action", &EventObject::action);
+    r.Field("name", &EventObject::name, "the event's name, matched exactly")
+        .Field("action", &EventObject::action, "the calls run when the event is raised");
 }
 
 }  // namespace Korvane

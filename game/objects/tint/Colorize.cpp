@@ -61,12 +61,14 @@ void Colorize::OnTriggerEnter(platform::Collider& other) {
 }
 
 void Colorize::Reflect(platform::Reflector<Colorize>& r) {
-    r.Field("others", &Colorize::others)
-        .Field("mesh", &Colorize::mesh)
-        .Field("tinted", &Colorize::tinted)
-        .Field("textures", &Colorize::textures)
-        .Field("particles", &Colorize::particles)
-        .Field("splashParticle", &Colorize::splashParticle)
+    r.Field("others", &Colorize::others,
+            "objects whose decal projector gets its own material copy that follows the tint")
+        .Field("mesh", &Colorize::mesh, "the body; its own material instance shows the tint")
+        .Field("tinted", &Colorize::tinted, "true while the colour differs from the default colour")
+        .Field("textures", &Colorize::textures, "candidates for \"_ShadowTex\" of the decal copies")
+        .Field("particles", &Colorize::particles, "effects whose start colour follows the tint")
+        .Field("splashParticle", &Colorize::splashParticle,
+               "restarted whenever the follower enters a water pool")
         .Method("Clear", &Colorize::Clear);
 }
 

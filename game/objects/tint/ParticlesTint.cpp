@@ -27,8 +27,9 @@ void ParticlesTint::OnStart() {
 }
 
 void ParticlesTint::Reflect(platform::Reflector<ParticlesTint>& r) {
-    r.Field("particles", &ParticlesTint::particles)
-        .Field("colorsSettings", &ParticlesTint::colorsSettings);
+    r.Field("particles", &ParticlesTint::particles,
+            "effects whose start colour is set from the palette")
+        .Field("colorsSettings", &ParticlesTint::colorsSettings, "none: nothing is tinted");
 }
 
 }  // namespace Korvane
