@@ -2,7 +2,7 @@
 
 #include "levelmanagement/PrefabLevelManager.h"
 #include "platform/core/Ref.h"
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Sequence.h"
 #include "util/Singleton.h"
 
 /// Example game manager driving a template loader: loads the first level on its first frame

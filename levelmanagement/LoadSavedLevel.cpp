@@ -16,7 +16,8 @@ void LoadSavedLevel::OnStart() {
     SaveManager* save = SaveManager::Instance();
     if (!save) return;  // shut down: Instance said so
     int32_t index = save->LoadLevelProgress(0);
-    if (index < 0 || index > kMaxStoredIndex) {
+    // Any other value is a level: the loader keeps it unreduced and picks by its remainder.
+    if (index < 0) {
         std::string text = "LoadSavedLevel: stored \"";
         text.append(SaveManager::kLevelProgressKey).append("\" is ").append(std::to_string(index));
         text.append(", not a level index; starting at level 0");
@@ -27,7 +28,8 @@ void LoadSavedLevel::OnStart() {
 }
 
 void LoadSavedLevel::Reflect(platform::Reflector<LoadSavedLevel>& r) {
-    r.Field("levelManager", &LoadSavedLevel::levelManager);
+    r.Field("levelManager", &LoadSavedLevel::levelManager,
+            "the loader that loads the stored level at start");
 }
 
 PLATFORM_REGISTER_TYPE(LoadSavedLevel)

@@ -11,10 +11,6 @@
 class LoadSavedLevel : public platform::Component {
     PLATFORM_OBJECT(LoadSavedLevel, platform::Component)
 
-    /// Stored indices above this are taken for a damaged store rather than a level: no set
-    /// comes near it, and the game only stores indices it was asked to load.
-    static constexpr int32_t kMaxStoredIndex = 999999;
-
 protected:
     void OnStart() override;
 

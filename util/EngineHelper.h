@@ -21,7 +21,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 #include "platform/physics/Collider.h"
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/runtime/SceneManager.h"
 
 namespace platform {

@@ -23,18 +23,43 @@ struct Pose {
     }
 };
 
+// Values read with a fallback when absent or of another type: the game's loader has judged
+// the file already and named any mistake; the layout never throws over one.
+const nlohmann::json& At(const nlohmann::json& j, const char* key) {
+    static const nlohmann::json none;
+    if (!j.is_object()) return none;
+    const auto it = j.find(key);
+    return it != j.end() ? *it : none;
+}
+
+std::string Str(const nlohmann::json& j, const char* key) {
+    const nlohmann::json& v = At(j, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+float Num(const nlohmann::json& j, const char* key, float fallback) {
+    const nlohmann::json& v = At(j, key);
+    return v.is_number() ? v.get<float>() : fallback;
+}
+
+bool Flag(const nlohmann::json& j, const char* key, bool fallback) {
+    const nlohmann::json& v = At(j, key);
+    return v.is_boolean() ? v.get<bool>() : fallback;
+}
+
 Vector3 Vec(const nlohmann::json& j, Vector3 fallback) {
     if (!j.is_array() || j.size() != 3) return fallback;
+    for (const auto& e : j)
+        if (!e.is_number()) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
 Pose Child(const Pose& parent, const nlohmann::json& entry) {
-    const nlohmann::json t = entry.value("transform", nlohmann::json::object());
+    const nlohmann::json& t = At(entry, "transform");
     Pose p;
-    p.position = parent.Apply(Vec(t.value("position", nlohmann::json()), Vector3::Zero()));
-    const nlohmann::json rot = t.value("rotation", nlohmann::json());
-    p.yaw = parent.yaw + (rot.is_array() && rot.size() == 3 ? rot[1].get<float>() : 0.0f);
-    const Vector3 s = Vec(t.value("scale", nlohmann::json()), Vector3::One());
+    p.position = parent.Apply(Vec(At(t, "position"), Vector3::Zero()));
+    p.yaw = parent.yaw + Vec(At(t, "rotation"), Vector3::Zero()).y;
+    const Vector3 s = Vec(At(t, "scale"), Vector3::One());
     p.scale = {parent.scale.x * s.x, parent.scale.y * s.y, parent.scale.z * s.z};
     return p;
 }
@@ -51,13 +76,13 @@ const nlohmann::json* FindComponent(const nlohmann::json& entry, const char* typ
     const auto list = entry.find("components");
     if (list == entry.end() || !list->is_array()) return nullptr;
     for (const auto& c : *list)
-        if (c.value("type", std::string()) == type) return &c;
+        if (Str(c, "type") == type) return &c;
     return nullptr;
 }
 
-nlohmann::json Fields(const nlohmann::json* component) {
-    return component ? component->value("fields", nlohmann::json::object())
-                     : nlohmann::json::object();
+const nlohmann::json& Fields(const nlohmann::json* component) {
+    static const nlohmann::json none = nlohmann::json::object();
+    return component ? At(*component, "fields") : none;
 }
 
 struct Walker {
@@ -92,18 +117,18 @@ struct Walker {
 
     void Visit(const nlohmann::json& entry, const Pose& parent, const nlohmann::json* parentEntry) {
         const Pose pose = Child(parent, entry);
-        const std::string name = entry.value("name", std::string());
+        const std::string name = Str(entry, "name");
         if (const auto* crew = FindComponent(entry, "Korvane::CrewController")) {
-            const auto f = Fields(crew);
-            out.maxOffsetX = f.value("maxOffsetX", out.maxOffsetX);
-            out.speed = f.value("speed", out.speed);
+            const auto& f = Fields(crew);
+            out.maxOffsetX = Num(f, "maxOffsetX", out.maxOffsetX);
+            out.speed = Num(f, "speed", out.speed);
         }
         if (FindComponent(entry, "Korvane::MapManager")) {
             for (const auto& section : ListOf(entry, "children")) {
                 const Pose sp = Child(pose, section);
                 std::vector<Vector3> found;
                 for (const auto& m : ListOf(section, "children"))
-                    if (m.value("name", std::string()).find("Path_") != std::string::npos)
+                    if (Str(m, "name").find("Path_") != std::string::npos)
                         found.push_back(Child(sp, m).position);
                 // Nearest first from the end so far, as the game pairs them.
                 if (!out.markers.empty()) {
@@ -121,33 +146,33 @@ struct Walker {
             return;
         }
         if (const auto* water = FindComponent(entry, "Korvane::WaterComponent")) {
-            const bool fresh = Fields(water).value("isWater", false);
+            const bool fresh = Flag(Fields(water), "isWater", false);
             Footprint(fresh ? BotLayout::Kind::FreshPool : BotLayout::Kind::ColorPool, pose,
                       {3, 0, 3});
         }
-        if (entry.value("template", std::string()).find("Waiting") != std::string::npos)
+        if (Str(entry, "template").find("Waiting") != std::string::npos)
             Circle(BotLayout::Kind::Pickup, pose.position, 0.6f);
-        if (entry.value("tag", std::string()) == "Filter") gate = pose.position;
-        if (entry.value("tag", std::string()) == "Obstacle") {
+        if (Str(entry, "tag") == "Filter") gate = pose.position;
+        if (Str(entry, "tag") == "Obstacle") {
             const auto moving = Fields(FindComponent(entry, "Korvane::Moving"));
             const auto swing = parentEntry
                                    ? Fields(FindComponent(*parentEntry, "Korvane::MovingAdvanced"))
                                    : nlohmann::json::object();
-            if (swing.value("rotate", false)) {
+            if (Flag(swing, "rotate", false)) {
                 // The whole sector the arm sweeps about its post.
                 const float reach = std::max(pose.scale.x, pose.scale.z) + 0.3f;
-                const float angle = swing.value("angleOffset", 60.0f);
+                const float angle = Num(swing, "angleOffset", 60.0f);
                 const Vector3 post = parent.position;
                 const Vector3 toArm = pose.position - post;
                 const float base = std::atan2(toArm.z, toArm.x) * 57.29578f;
                 Circle(BotLayout::Kind::Obstacle, post, reach, base - angle, base + angle);
-            } else if (moving.value("rotate", false)) {
+            } else if (Flag(moving, "rotate", false)) {
                 Circle(BotLayout::Kind::Obstacle, pose.position,
                        std::max(pose.scale.x, pose.scale.z) * 0.5f + 0.3f);
             } else {
                 Footprint(BotLayout::Kind::Obstacle, pose,
                           {1.0f + 0.3f / std::max(pose.scale.x, 0.1f), 0, 1.0f},
-                          Vec(moving.value("endMovement", nlohmann::json()), Vector3::Zero()));
+                          Vec(At(moving, "endMovement"), Vector3::Zero()));
             }
         }
         for (const auto& child : ListOf(entry, "children"))

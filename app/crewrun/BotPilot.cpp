@@ -1,4 +1,9 @@
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/TemplateExpand.h"
+#include "levelmanagement/LevelSetScene.h"
+#include "platform/data/AssetCache.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -6,21 +11,41 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <filesystem>
 
 #include "platform/input/Input.h"
 
 namespace crewrun {
 
 bool ReadLevelSet(const std::string& assets, std::vector<std::string>& names, std::string& error) {
-    std::ifstream in(assets + "/settings/LevelSet.json");
-    const nlohmann::json set = nlohmann::json::parse(in, nullptr, false);
-    if (set.is_object() && set.contains("fields") && set["fields"].is_object()) {
-        for (const auto& e : set["fields"].value("levelScenes", nlohmann::json::array()))
-            if (e.is_object()) names.push_back(e.value("sceneName", std::string()));
+    // Through the game's own loader, so a damaged set is reported as the game reports it.
+    names.clear();
+    platform::AssetCache cache;
+    cache.Root(assets);
+    const auto loaded = cache.Load("settings/LevelSet", LevelSetScene::StaticType());
+    if (!loaded) {
+        error = loaded.Error().Message();
+        return false;
+    }
+    const auto& scenes = static_cast<const LevelSetScene*>(loaded.Value())->levelScenes;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const std::string& name = scenes[i].sceneName;
+        std::string at = "settings/LevelSet.json: /fields/levelScenes/";
+        at.append(std::to_string(i)).append("/sceneName: ");
+        std::string file, display, why;
+        if (!platform::SceneLoader::Locate(cache, name, file, display, why)) {
+            error = at + why;
+            return false;
+        }
+        if (!std::filesystem::is_regular_file(file)) {
+            error = at + "no scene file " + display;
+            return false;
+        }
+        names.push_back(name);
     }
     if (names.empty()) {
-        error = "no level scenes in " + assets + "/settings/LevelSet.json";
+        error = "settings/LevelSet.json: /fields/levelScenes: lists no level scenes";
         return false;
     }
     return true;
@@ -50,6 +75,23 @@ namespace {
 // How long the followers take to reach the steering target: steer that far ahead.
 constexpr double kLeadSeconds = 0.35;
 
+// Trace values read with a fallback when absent or of another type (a NaN number is
+// written as null), so an odd record never throws out of the game's frame.
+std::string Text(const nlohmann::json& r, const char* key) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double Number(const nlohmann::json& r, const char* key, double fallback) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+int Count(const nlohmann::json& r, const char* key, int fallback) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
 }  // namespace
 
 BotPilot::BotPilot(std::string assetRoot, std::vector<std::string> levelScenes, BotMode mode,
@@ -64,12 +106,26 @@ BotPilot::BotPilot(std::string assetRoot, std::vector<std::string> levelScenes, 
 void BotPilot::Record(std::string_view line) {
     const nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
     if (!r.is_object()) return;
-    const std::string kind = r.value("kind", std::string());
-    const double time = r.value("time", now_);
-    if (kind == "scene" && r.value("phase", std::string()) == "loaded") {
-        EnterLevel(r.value("name", std::string()));
+    const std::string kind = Text(r, "kind");
+    const double time = Number(r, "time", now_);
+    if (kind == "scene") {
+        const std::string name = Text(r, "name");
+        const std::string phase = Text(r, "phase");
+        if (phase == "requested") {
+            const bool level = std::find(levels_.begin(), levels_.end(), name) != levels_.end();
+            requested_ = level ? name : std::string();
+            requestedAt_ = time;
+            loadError_.clear();
+        } else if (phase == "loaded") {
+            requested_.clear();
+            EnterLevel(name);
+        }
+    } else if (kind == "log") {
+        // The loader's message, should the level asked for never come up.
+        if (!requested_.empty() && loadError_.empty() && Text(r, "level") == "error")
+            loadError_ = Text(r, "text");
     } else if (kind == "event") {
-        const std::string name = r.value("name", std::string());
+        const std::string name = Text(r, "name");
         if (name == "StartLevel" && state_ == State::WaitingStart) {
             state_ = State::Running;
             startTime_ = time;
@@ -83,18 +139,24 @@ void BotPilot::Record(std::string_view line) {
             pendingWon_ = false;
         }
     } else if (kind == "crew") {
-        const double t = r.value("t", 0.0);
+        const double t = Number(r, "t", crewT_);
+        if (!std::isfinite(t)) return;
         if (crewTAt_ >= 0.0 && time > crewTAt_ + 0.5 && t > crewT_)
             rate_ = (t - crewT_) / (time - crewTAt_);
         crewT_ = t;
         crewTAt_ = time;
-        followers_ = r.value("followers", followers_);
-        tinted_ = r.value("tinted", tinted_);
+        followers_ = Count(r, "followers", followers_);
+        tinted_ = Count(r, "tinted", tinted_);
     } else if (kind == "ui") {
-        const std::string action = r.value("action", std::string());
+        const std::string action = Text(r, "action");
         if (action == "ShowLevelCompleteAction" || action == "ShowLevelLostAction")
             screenShown_ = true;
     }
+}
+
+std::string BotPilot::FailedLoad(double now) const {
+    if (requested_.empty() || loadError_.empty() || now < requestedAt_ + 1.0) return {};
+    return "level scene '" + requested_ + "' did not load: " + loadError_;
 }
 
 void BotPilot::EnterLevel(const std::string& scene) {
@@ -103,16 +165,35 @@ void BotPilot::EnterLevel(const std::string& scene) {
     scene_ = scene;
     levelNumber_ = int(it - levels_.begin()) + 1;
     ++entered_;
-    std::ifstream in(assets_ + "/scenes/" + scene + ".json");
-    const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+    // With the loader's limits; the game has already loaded the same file, so its data
+    // mistakes have been reported by now.
+    const std::string display = "scenes/" + scene + ".json";
+    const auto file = platform::JsonFile::Read(assets_ + "/" + display, display);
     std::string error;
-    if (file.is_discarded() || !BotLayout::Read(file, layout_, error)) {
-        error_ = "bot: cannot read the layout of " + scene + (error.empty() ? "" : ": " + error);
+    if (!file) {
+        error_ = "bot: cannot read the layout of " + scene + ": " + file.Error().Message();
         return;
     }
-    // To lose, the whole crew must miss every pool: plan with its full width.
-    plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f) : PlanRun(layout_, mode_);
+    // The level's pieces are template instances: the layout is read from what they hold.
+    nlohmann::json expanded = file.Value();
+    if (!ExpandTemplates(expanded, assets_, error) || !BotLayout::Read(expanded, layout_, error)) {
+        error_ = "bot: cannot read the layout of " + scene + ": " + display + ": " + error;
+        return;
+    }
     rate_ = 1.0 / std::max(double(layout_.trackLength) * layout_.speed, 0.1);
+    byStart_ = layout_.areas;
+    std::stable_sort(
+        byStart_.begin(), byStart_.end(),
+        [](const BotLayout::Area& a, const BotLayout::Area& b) { return a.at0 < b.at0; });
+    seenAreas_ = 0;
+    wobble_ = 0.0;
+    lastSteer_ = -1.0;
+    if (skill_.Perfect()) {
+        // To lose, the whole crew must miss every pool: plan with its full width.
+        plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f) : PlanRun(layout_, mode_);
+    } else {
+        plan_ = BotPlan{};  // planned as the track comes into view
+    }
     steering_ = 0.0f;
     followers_ = tinted_ = 0;
     pendingEnd_ = false;
@@ -145,9 +226,36 @@ void BotPilot::Finish(bool won, double now) {
     state_ = State::Ended;
 }
 
+float BotPilot::HumanTarget(double now) {
+    // What the player has taken in: the crew as it was a reaction time ago, and the track up
+    // to its look-ahead from there.
+    const double seen =
+        crewTAt_ < 0.0 ? 0.0
+                       : std::max(0.0, crewT_ + (now - skill_.reactionSeconds - crewTAt_) * rate_);
+    const double lead = layout_.trackLength > 0 ? 3.0 / layout_.trackLength : 0.0;
+    const double horizon = seen + skill_.lookAheadSeconds * rate_ + lead;
+    size_t visible = seenAreas_;
+    while (visible < byStart_.size() && byStart_[visible].at0 <= horizon)
+        ++visible;
+    if (visible != seenAreas_ || plan_.offsets.empty()) {
+        seenAreas_ = visible;
+        BotLayout view = layout_;
+        view.areas.assign(byStart_.begin(), byStart_.begin() + std::ptrdiff_t(visible));
+        const float halfWidth = mode_ == BotMode::Crash ? 1.6f : 1.3f;
+        plan_ = PlanRun(view, mode_, halfWidth, PlanStart{float(seen), steering_});
+    }
+    // The finger drifts: a slow random walk pulled back toward the aim.
+    const double dt = lastSteer_ < 0.0 ? 1.0 / 60.0 : std::max(now - lastSteer_, 0.0);
+    lastSteer_ = now;
+    const double tau = std::max(skill_.wobbleSeconds, 0.05);
+    wobble_ += -wobble_ * dt / tau + skill_.wobble * std::sqrt(2.0 * dt / tau) * random_.Normal();
+    return plan_.At(float(seen + kLeadSeconds * rate_)) + float(wobble_);
+}
+
 void BotPilot::Steer(double now) {
     const double t = crewT_ + (now - crewTAt_) * rate_;
-    const float want = plan_.At(float(t + kLeadSeconds * rate_));
+    const float want =
+        skill_.Perfect() ? plan_.At(float(t + kLeadSeconds * rate_)) : HumanTarget(now);
     const float range = std::max(layout_.maxOffsetX, 0.01f);
     const float perPixel = range * 2.0f / (float(width_) * 0.5f);
     float x = pointerX_ + (want - steering_) / perPixel;

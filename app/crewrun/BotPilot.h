@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/crewrun/BotPlan.h"
+#include "app/crewrun/BotSkill.h"
 
 namespace crewrun {
 
@@ -49,6 +50,12 @@ public:
     /// touches instead.
     using PointerSink = std::function<void(int action, float x, float y)>;
     void SendPointerTo(PointerSink sink) { sink_ = std::move(sink); }
+    /// Plays as `skill` from the next level on, its wobble drawn from `seed` (the expert,
+    /// without wobble, by default).
+    void SetSkill(const BotSkill& skill, uint64_t seed) {
+        skill_ = skill;
+        random_ = BotRandom(seed);
+    }
 
     void Record(std::string_view line);
     /// Pushes this frame's pointer changes; `now` is the game time the frame reaches.
@@ -60,6 +67,9 @@ public:
     /// False once something went wrong that the pilot cannot play past (message in Error()).
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
+    /// Why the level scene asked for has not come up a second after the request (the
+    /// loader's error), or empty.
+    std::string FailedLoad(double now) const;
     /// Game time of the last level start, end and continue press (negative until then).
     double LastStart() const { return startTime_; }
     double LastEnd() const { return endTime_; }
@@ -77,6 +87,9 @@ private:
 
     void EnterLevel(const std::string& scene);
     void Steer(double now);
+    /// The steering value a player of the skill aims at now; replans when more of the
+    /// track comes into view.
+    float HumanTarget(double now);
     void Finish(bool won, double now);
     void Push(int action, float x);
     void Send(int action, float x, float y);
@@ -93,6 +106,13 @@ private:
     int levelNumber_ = 0;
     BotPlan plan_;
     BotLayout layout_;
+    BotSkill skill_ = *FindBotSkill("expert");
+    BotRandom random_{1};
+    // The level's areas by where they begin, how many of them the pilot has seen, its
+    // finger's drift and when it last steered.
+    std::vector<BotLayout::Area> byStart_;
+    size_t seenAreas_ = 0;
+    double wobble_ = 0.0, lastSteer_ = -1.0;
     double now_ = 0.0;
     double startTime_ = -1.0, endTime_ = -1.0, continueTime_ = -1.0;
     // Track time from the crew's own reports, to keep the estimate honest.
@@ -108,6 +128,9 @@ private:
     int tapFrames_ = 0;
     std::pair<float, float> tapPos_{};
     int entered_ = 0;
+    // The level scene asked for and not yet shown, and the first error logged since.
+    std::string requested_, loadError_;
+    double requestedAt_ = 0.0;
     std::vector<BotResult> results_;
     std::string error_;
 };

@@ -14,11 +14,15 @@ float BotPlan::At(float at) const {
     return offsets[size_t(i)] * (1.0f - s) + offsets[size_t(i) + 1] * s;
 }
 
-BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth) {
+BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth,
+                std::optional<PlanStart> from) {
     // Candidate steering values every 0.1 units across the range; a shortest path through
     // them (cost per sample plus a cost for moving) gives a smooth, feasible line.
-    const float range = std::max(layout.maxOffsetX, 0.1f);
-    const int lanes = std::max(2, int(std::round(range * 2.0f / 0.1f)) + 1);
+    const float range = std::isfinite(layout.maxOffsetX)
+                            ? std::clamp(layout.maxOffsetX, 0.1f, kMaxPlanRange)
+                            : kMaxPlanRange;
+    // Lanes 0.1 apart, at most 401 of them: a wider range gets coarser lanes.
+    const int lanes = std::clamp(int(std::round(range * 2.0f / 0.1f)) + 1, 2, 401);
     auto laneValue = [&](int k) { return -range + 2.0f * range * float(k) / float(lanes - 1); };
     const int n = BotPlan::kSamples + 1;
     // Followers lag behind the target: areas count a little before they start.
@@ -54,11 +58,20 @@ BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth) {
     // Steering moves at most this many lanes per sample, so the crew can follow.
     const int maxStep = std::max(1, lanes / 12);
     std::vector<float> best(cost.size(), std::numeric_limits<float>::infinity());
-    std::vector<int> from(cost.size(), 0);
-    const int mid = lanes / 2;
+    std::vector<int> back(cost.size(), 0);
+    int startLane = lanes / 2;
+    int first = 0;  // the sample the path starts at
+    if (from) {
+        const float at = std::isfinite(from->at) ? std::clamp(from->at, 0.0f, 1.0f) : 0.0f;
+        first = std::min(int(at * float(BotPlan::kSamples)), BotPlan::kSamples);
+        const float v = std::isfinite(from->value) ? std::clamp(from->value, -range, range) : 0.0f;
+        startLane = std::clamp(int(std::round((v + range) / (2.0f * range) * float(lanes - 1))), 0,
+                               lanes - 1);
+    }
     for (int k = 0; k < lanes; ++k)
-        best[size_t(k)] = cost[size_t(k)] + (k == mid ? 0.0f : 100.0f);
-    for (int i = 1; i < n; ++i) {
+        best[size_t(first) * size_t(lanes) + size_t(k)] =
+            cost[size_t(first) * size_t(lanes) + size_t(k)] + (k == startLane ? 0.0f : 100.0f);
+    for (int i = first + 1; i < n; ++i) {
         for (int k = 0; k < lanes; ++k) {
             float b = std::numeric_limits<float>::infinity();
             int bj = k;
@@ -72,7 +85,7 @@ BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth) {
             }
             best[size_t(i) * size_t(lanes) + size_t(k)] =
                 b + cost[size_t(i) * size_t(lanes) + size_t(k)];
-            from[size_t(i) * size_t(lanes) + size_t(k)] = bj;
+            back[size_t(i) * size_t(lanes) + size_t(k)] = bj;
         }
     }
     int k = 0;
@@ -82,10 +95,12 @@ BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth) {
             k = j;
     BotPlan plan;
     plan.offsets.assign(size_t(n), 0.0f);
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1; i >= first; --i) {
         plan.offsets[size_t(i)] = laneValue(k);
-        k = from[size_t(i) * size_t(lanes) + size_t(k)];
+        k = back[size_t(i) * size_t(lanes) + size_t(k)];
     }
+    for (int i = 0; i < first; ++i)
+        plan.offsets[size_t(i)] = plan.offsets[size_t(first)];
     return plan;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/crewrun/BotLayout.h"
@@ -18,9 +19,22 @@ struct BotPlan {
     float At(float at) const;
 };
 
+/// Where a plan made during the run starts: the track fraction and the steering value there.
+struct PlanStart {
+    float at = 0.0f;
+    float value = 0.0f;
+};
+
 /// Plans a run: through colour pools and pick-ups, clear of obstacles and fresh water
 /// (Win), or the other way round (Crash). `halfWidth` is how far the crew spreads sideways
-/// around its steering target.
-BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth = 1.3f);
+/// around its steering target. Without `from` the plan starts in the middle at the start;
+/// with it, the plan holds `from.value` up to `from.at` and goes on from there. At most
+/// kMaxPlanRange each side and 401 lanes across are planned, so the cost stays bounded
+/// whatever the level says.
+BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth = 1.3f,
+                std::optional<PlanStart> from = std::nullopt);
+
+/// The widest steering range the planner considers, world units each side of the middle.
+inline constexpr float kMaxPlanRange = 50.0f;
 
 }  // namespace crewrun

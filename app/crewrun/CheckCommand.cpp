@@ -45,10 +45,7 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
     std::string assets;
     bool help = false;
     ArgParser parser("crewrun check [--assets DIR]");
-    parser
-        .Option("--assets", "DIR", "asset root (default: the project's assets folder)",
-                [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, assets, e); })
-        .Flag("--help", "show this help", [&] { help = true; });
+    parser.AssetsOption(assets).Flag("--help", "show this help", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
         return UsageError(err, "check", error);
@@ -96,7 +93,7 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         }
         ++checked;
         for (const platform::LogLine& line : log.Lines()) {
-            if (line.level == platform::LogLevel::Info) continue;
+            if (line.level < platform::LogLevel::Warning) continue;
             err << line.text << "\n";
             if (line.level == platform::LogLevel::Error) ok = false;
         }

@@ -11,17 +11,17 @@ ArgParser PlayParser(PlayOptions& o) {
          "--scene", "NAME",
          "scene name under the asset root, or a path to a scene file (default: the game, Start)",
          [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
-        .Option("--size", "WxH", "window size (default 540x960)",
+        .SizeOption(o.width, o.height, "window")
+        .AssetsOption(o.assets)
+        .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
+        .TraceOption(o.trace)
+        .SeedOption(o.seed)
+        .Option("--record", "FILE",
+                "write the session (events, frame times, seed, size, starting store) there, "
+                "for `crewrun sim --replay`",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
+                    return ArgParser::ToOutputFile(v, o.record, e);
                 })
-        .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
-        .Option(
-            "--store", "PATH",
-            "key-value store file (default: the player's own, under $XDG_DATA_HOME/crew-runner)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);
@@ -39,6 +39,7 @@ ArgParser PlayParser(PlayOptions& o) {
               [&o] { o.startupTime = true; })
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
               [&o] { o.overlay = true; })
+        .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }
@@ -54,7 +55,9 @@ bool ParsePlayArgs(std::span<const std::string_view> args, PlayOptions& options,
 std::string PlayUsage() {
     PlayOptions scratch;
     return "Plays a scene in a window: mouse or touch is the pointer, closing the window "
-           "quits.\nExits with 2 when no visible window can be opened.\n\n" +
+           "quits.\nExits with 0 when the window closed or --frames ran out, 1 when the scene "
+           "cannot be\nloaded or an error was logged, 2 on a usage mistake, 3 when no visible "
+           "window can be opened.\n\n" +
            PlayParser(scratch).Usage();
 }
 

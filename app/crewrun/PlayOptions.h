@@ -17,6 +17,11 @@ struct PlayOptions {
     std::string assets;
     /// Key-value store file; empty: in memory.
     std::string store;
+    /// Trace records and the session recording written there; empty: none.
+    std::string trace;
+    std::string record;
+    /// Seed of platform::Random.
+    uint64_t seed = 1;
     /// Frames to run before closing by itself; 0: until the window is closed.
     int64_t frames = 0;
     /// Print when the first frame was presented, measured from the process start.

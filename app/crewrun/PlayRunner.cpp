@@ -1,30 +1,87 @@
 #include "app/crewrun/PlayRunner.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/RunEnd.h"
+#include "app/crewrun/SessionRecording.h"
 #include "app/crewrun/ShowcaseScene.h"
 #include "app/crewrun/StartScene.h"
 #include "app/crewrun/StartupClock.h"
 #include "platform/data/AssetCache.h"
+#include "platform/file/RegularFile.h"
 #include "platform/host/WindowHost.h"
 #include "platform/log/Console.h"
+#include "platform/math/Random.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/Store.h"
 
 namespace crewrun {
+namespace {
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// What the store file holds before the session; a file the store will refuse starts empty.
+platform::StoreValues StoreBefore(const std::string& path) {
+    platform::StoreValues values;
+    std::string text, error;
+    if (path.empty() ||
+        !platform::RegularFile::Read(path, platform::StoreFormat::kMaxFileBytes, text, error) ||
+        !platform::StoreFormat::Parse(text, values, error)) {
+        values.clear();
+    }
+    return values;
+}
+
+bool WriteRecording(const std::string& path, const SessionRecording& recording) {
+    std::string error;
+    std::FILE* file = platform::RegularFile::OpenForWriting(path, error);
+    if (!file) {
+        platform::Console::Error("crewrun play: cannot write the recording '" + path + "' (" +
+                                 error + ")");
+        return false;
+    }
+    const std::string text = recording.ToJson();
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !ok) {
+        platform::Console::Error("crewrun play: cannot write the recording '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out) {
     using namespace platform;
     const double atRun = StartupClock::SinceProgramStart();
-    auto engine = std::make_unique<Engine>();
+    TraceGuard traceGuard;
+    const bool recording = !options.record.empty();
+    SessionRecording session;
+    EngineConfig config;
+    if (recording) {
+        // Every reading is kept: frame lengths and the trace's real times alike.
+        config.clock = [&session] {
+            session.clock.push_back(MonotonicSeconds());
+            return session.clock.back();
+        };
+    }
+    auto engine = std::make_unique<Engine>(std::move(config));
     if (options.overlay) DebugOverlay::Enabled(true);
     // Playing keeps progress between launches, in the player's store unless told otherwise.
-    Store::Open(options.store.empty() ? Store::DefaultPath() : options.store);
+    const std::string storePath = options.store.empty() ? Store::DefaultPath() : options.store;
+    if (recording) session.store = StoreBefore(storePath);
+    Store::Open(storePath);
     WindowHost::Options window;
     window.width = options.width;
     window.height = options.height;
@@ -35,7 +92,26 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return kNoWindowExit;  // scripts/play then plays headless
     }
+    if (recording) {
+        host->OnEvent([&session, &engine](const HostEvent& e) {
+            SessionRecording::Event event{engine->FrameCount(), e};
+            if (e.kind == HostEvent::Kind::Resize) {
+                event.event.width = engine->ScreenWidth();
+                event.event.height = engine->ScreenHeight();
+            }
+            session.events.push_back(event);
+        });
+    }
     const double atWindow = StartupClock::SinceProgramStart();
+    // The trace starts where a replay's does: seeded, sized, the scene about to load. The
+    // window's own clock readings until here have no counterpart in a replay.
+    if (recording) session.clock.resize(1);
+    if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
+    Random::Seed(options.seed);
+    session.seed = options.seed;
+    session.scene = options.scene;
+    session.width = engine->ScreenWidth();
+    session.height = engine->ScreenHeight();
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
     if (options.scene.empty()) {
         engine->System<AssetCache>().Root(assets);
@@ -45,7 +121,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     }
     const double atScene = StartupClock::SinceProgramStart();
     bool first = true;
-    host->Run(options.frames > 0 ? options.frames : -1, [&] {
+    session.frames = uint64_t(host->Run(options.frames > 0 ? options.frames : -1, [&] {
         if (!first) return;
         first = false;
         if (options.startupTime) {
@@ -59,10 +135,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                           atScene - atWindow, now - atScene);
             out << line << std::flush;
         }
-    });
-    if (!engine->IsQuitting()) engine->AppQuit();
+    }));
+    const TraceStamp last = QuitRun(*engine);
     host.reset();
     engine.reset();
+    EmitRunEnd(last);
+    if (recording && !WriteRecording(options.record, session)) return 1;
     return 0;
 }
 

@@ -44,31 +44,26 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
-        .Option("--size", "WxH", "screen size in pixels (default 1080x1920)",
+        .SizeOption(o.width, o.height, "screen")
+        .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToSize(v, kMaxScreenSide, o.width, o.height, e);
+                    return ArgParser::ToInputFile(v, o.input, e);
                 })
-        .Option(
-            "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
-        .Option(
-            "--trace", "FILE", "write trace records there, one JSON object per line",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.trace, e); })
-        .Option(
-            "--store", "PATH", "key-value store file (default: in memory, nothing kept)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.store, e); })
-        .Option("--seed", "N", "seed of the random generator (default 1)",
+        .TraceOption(o.trace)
+        .Option("--replay", "FILE",
+                "play a session recorded by `crewrun play --record` (its scene, size, seed, "
+                "store, events and frame times)",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToUnsigned(v, o.seed, e);
+                    return ArgParser::ToInputFile(v, o.replay, e);
                 })
-        .Option(
-            "--assets", "DIR", "asset root (default: the project's assets folder)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.assets, e); })
+        .StoreOption(o.store, "in memory, nothing kept")
+        .SeedOption(o.seed)
+        .AssetsOption(o.assets)
         .Option("--screenshot", "FILE",
                 "write a PNG of the frame at the matching --at (repeatable; drawn off screen)",
                 [&shots](std::string_view v, std::string& e) {
                     std::string file;
-                    if (!ArgParser::ToPath(v, file, e)) return false;
+                    if (!ArgParser::ToOutputFile(v, file, e)) return false;
                     shots.files.push_back(std::move(file));
                     return true;
                 })
@@ -87,6 +82,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
         .Repeatable()
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes) in screenshots",
               [&o] { o.overlay = true; })
+        .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }
@@ -98,6 +94,20 @@ bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, s
     ShotArgs shots;
     if (!SimParser(options, shots).Parse(args, error)) return false;
     if (options.help) return true;
+    if (!options.replay.empty()) {
+        // The recording decides what these would.
+        for (const std::string_view name : {"--scene", "--seconds", "--frames", "--fps", "--size",
+                                            "--input", "--store", "--seed", "--screenshot"}) {
+            for (const std::string_view arg : args) {
+                if (arg == name || (arg.starts_with(name) && arg[name.size()] == '=')) {
+                    error = std::string(name);
+                    error.append(" cannot be given with --replay (the recording sets it)");
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
     if (options.scene.empty()) {
         error = "--scene is required";
         return false;

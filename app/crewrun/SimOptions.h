@@ -30,6 +30,8 @@ struct SimOptions {
     std::string input;
     std::string trace;
     std::string store;
+    /// A session recorded by `crewrun play --record`, played instead of a scene and script.
+    std::string replay;
     /// Seed of platform::Random.
     uint64_t seed = 1;
     /// Asset root; empty means the default root.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/RunEnd.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/input/PointerScript.h"
@@ -21,14 +22,6 @@
 #include "platform/storage/Store.h"
 
 namespace crewrun {
-namespace {
-
-// Closes the trace after the engine is gone, so teardown records still get written.
-struct TraceGuard {
-    ~TraceGuard() { platform::Trace::Close(); }
-};
-
-}  // namespace
 
 int RunSim(const SimOptions& options) {
     using namespace platform;
@@ -97,14 +90,10 @@ int RunSim(const SimOptions& options) {
     }
     // A run that ends early (quit, --frames 0) still writes what was asked for.
     if (host) takeDue(0.0, true);
-    if (!engine->IsQuitting()) engine->AppQuit();
-    const TraceStamp last = TraceStamp::Now();
+    const TraceStamp last = QuitRun(*engine);
     host.reset();
     engine.reset();
-    // Last record of the run, after whatever the teardown wrote.
-    Trace::EmitAt(
-        last, "end",
-        {{"frames", int64_t(last.frame)}, {"seconds", std::round(last.time * 1e9) / 1e9}});
+    EmitRunEnd(last);
     return shotsOk ? 0 : 1;
 }
 

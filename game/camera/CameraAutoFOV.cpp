@@ -9,7 +9,8 @@
 namespace Korvane {
 
 void CameraAutoFOV::OnCreate() {
-    platform::Camera* main = platform::Camera::Main();
+    // Only the camera marked as main: an untagged one is someone else's (a fade, a preview).
+    platform::Camera* main = platform::Camera::Tagged();
     if (!main) return;
     using platform::Math::kDeg2Rad;
     using platform::Math::kRad2Deg;
@@ -19,8 +20,10 @@ void CameraAutoFOV::OnCreate() {
 }
 
 void CameraAutoFOV::Reflect(platform::Reflector<CameraAutoFOV>& r) {
-    r.Field("referenceVerticalFOV", &CameraAutoFOV::referenceVerticalFOV)
-        .Field("referenceAspectRatio", &CameraAutoFOV::referenceAspectRatio);
+    r.Field("referenceVerticalFOV", &CameraAutoFOV::referenceVerticalFOV,
+            "vertical field of view on the reference screen, in degrees", "degrees")
+        .Field("referenceAspectRatio", &CameraAutoFOV::referenceAspectRatio,
+               "width / height of the reference screen (9:16 portrait)");
 }
 
 }  // namespace Korvane

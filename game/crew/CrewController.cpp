@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "game/DesignLimits.h"
 #include "game/crew/PathFollower.h"
-#include "game/flow/EventManager.h"
-#include "game/objects/Colorize.h"
+#include "game/flow/events/EventManager.h"
+#include "game/objects/tint/Colorize.h"
 #include "game/track/SplineController.h"
 #include "platform/core/Clone.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SpawnBudget.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -54,6 +56,7 @@ void CrewController::GuysShape() {
     // The track may start after the crew in the same frame; its path is needed now.
     if (track->GetPointsCount() < 2) track->UpdatePathPoints();
 
+    if (!platform::SpawnBudget::Allows(*prefab, size_t(std::max(totGuys, 0)), *this)) return;
     int a = 0;
     for (int32_t i = 0; i < totGuys; ++i) {
         platform::SceneObject& copy = platform::Instantiate(*prefab, &Owner());
@@ -153,6 +156,15 @@ void CrewController::OnPhysicsStep() {
     if (points < 2) return;
     const float delta =
         platform::Time::DeltaTime() / (track->step * static_cast<float>(points)) / speed;
+    // Loading refuses such a pace; one set from code stops the crew instead of running the
+    // progress to NaN or backwards for ever.
+    if (!std::isfinite(delta) || delta < 0.0f || !std::isfinite(progress + delta)) {
+        Report(std::string("speed ")
+                   .append(std::to_string(speed))
+                   .append(" gives no usable pace on this track; the crew stops"));
+        moving = false;
+        return;
+    }
     progress += delta;
     const OrientedPoint p = track->GetPositionAtTime(progress);
     GetTransform().SetPositionAndRotation(p.pos, p.rot);
@@ -252,14 +264,30 @@ platform::Sequence CrewController::LabelDelay(float time) {
 }
 
 void CrewController::Reflect(platform::Reflector<CrewController>& r) {
-    r.Field("spline", &CrewController::spline)
-        .Field("followerPrefab", &CrewController::followerPrefab)
-        .Field("totGuys", &CrewController::totGuys)
-        .Field("guysRow", &CrewController::guysRow)
-        .Field("speed", &CrewController::speed)
-        .Field("progress", &CrewController::progress)
-        .Field("moving", &CrewController::moving)
-        .Field("maxOffsetX", &CrewController::maxOffsetX)
+    namespace limits = design_limits;
+    r.Field("spline", &CrewController::spline, "the track the crew and its followers run along")
+        .Field("followerPrefab", &CrewController::followerPrefab,
+               "template of one follower (a template path or a scene object); its root needs a "
+               "PathFollower")
+        .Field("totGuys", &CrewController::totGuys, "followers spawned at the start", "followers")
+        .Range(0, limits::kMaxCrew)
+        .Field("guysRow", &CrewController::guysRow, "lateral slots of the start formation",
+               "followers")
+        .Range(1, limits::kMaxCrewRow)
+        .Field("speed", &CrewController::speed,
+               "pace: the whole track takes track step x path points x speed seconds, so larger "
+               "is slower",
+               "s per world unit")
+        .Range(limits::kMinCrewSpeed, limits::kMaxCrewSpeed)
+        .Field("progress", &CrewController::progress,
+               "normalized track time, 0 at the start and 1 at the end (reaching 1 ends the "
+               "level)")
+        .Range(0, 1)
+        .Field("moving", &CrewController::moving,
+               "set from the level start on; gates steering, progress and the end checks")
+        .Field("maxOffsetX", &CrewController::maxOffsetX,
+               "steering range either side of the track's centre", "world units")
+        .Range(0, limits::kMaxSteer)
         .Method("StartLevel", &CrewController::StartLevel)
         .Method("EndLevel", &CrewController::EndLevel);
 }

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Sequence.h"
 
 namespace Korvane {
 

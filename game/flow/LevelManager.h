@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Sequence.h"
 
 class SceneLevelManager;
 

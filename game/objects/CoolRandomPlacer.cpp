@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/DesignLimits.h"
 #include "platform/core/Clone.h"
+#include "platform/core/SpawnBudget.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -48,6 +50,7 @@ void CoolRandomPlacer::Generate() {
             reported = true;
             continue;
         }
+        if (!platform::SpawnBudget::Allows(*original, 1, *this)) return;
         platform::SceneObject& copy = platform::Instantiate(*original, position, rotation, &self);
         if (data.enableScale) copy.GetTransform().LocalScale(RandomScale(data));
     }
@@ -74,10 +77,13 @@ Vector3 CoolRandomPlacer::RandomScale(const ItemData& item) const {
 }
 
 void CoolRandomPlacer::Reflect(platform::Reflector<CoolRandomPlacer>& r) {
-    r.Field("area", &CoolRandomPlacer::area)
-        .Field("centerInOrigin", &CoolRandomPlacer::centerInOrigin)
-        .Field("totItems", &CoolRandomPlacer::totItems)
-        .Field("items", &CoolRandomPlacer::items)
+    r.Field("area", &CoolRandomPlacer::area,
+            "size of the box copies are placed in, along the world axes", "world units")
+        .Field("centerInOrigin", &CoolRandomPlacer::centerInOrigin,
+               "true: the box is centred on the placer; false: it extends from it along +x, +y, +z")
+        .Field("totItems", &CoolRandomPlacer::totItems, "copies placed per generation", "copies")
+        .Range(0, design_limits::kMaxSpawnCount)
+        .Field("items", &CoolRandomPlacer::items, "the item kinds drawn from")
         .Method("Generate", &CoolRandomPlacer::Generate);
 }
 

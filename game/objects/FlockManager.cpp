@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "game/DesignLimits.h"
 #include "game/objects/FlockBoid.h"
 #include "platform/core/Clone.h"
+#include "platform/core/SpawnBudget.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
 #include "platform/math/Random.h"
@@ -19,6 +21,7 @@ void FlockManager::SpawnBoids() {
                                      .append("': needs a Boid template and a StartPoint to spawn"));
         return;
     }
+    if (BoidCount > 0 && !platform::SpawnBudget::Allows(*boid, size_t(BoidCount), *this)) return;
     for (int32_t i = 0; i < BoidCount; ++i) {
         platform::SceneObject& copy = platform::Instantiate(*boid, start);
         auto* b = copy.GetComponent<FlockBoid>();
@@ -47,15 +50,20 @@ void FlockManager::HandleBoidDestroy() {
 }
 
 void FlockManager::Reflect(platform::Reflector<FlockManager>& r) {
-    r.Field("StartPoint", &FlockManager::StartPoint)
-        .Field("EndPoint", &FlockManager::EndPoint)
-        .Field("Boid", &FlockManager::Boid)
-        .Field("BoidCount", &FlockManager::BoidCount)
-        .Field("BoidSpeed", &FlockManager::BoidSpeed)
-        .Field("InitialBurst", &FlockManager::InitialBurst)
-        .Field("BurstDrag", &FlockManager::BurstDrag)
-        .Field("BurstDragRandom", &FlockManager::BurstDragRandom)
-        .Field("OnBoidDestroy", &FlockManager::OnBoidDestroy)
+    r.Field("StartPoint", &FlockManager::StartPoint,
+            "parent of the spawned boids, which start there")
+        .Field("EndPoint", &FlockManager::EndPoint,
+               "the target; it and the boid carry 2D colliders, at least one of them a trigger")
+        .Field("Boid", &FlockManager::Boid, "the boid template; must carry a FlockBoid")
+        .Field("BoidCount", &FlockManager::BoidCount, "boids made per spawn", "boids")
+        .Range(0, Korvane::design_limits::kMaxSpawnCount)
+        .Field("BoidSpeed", &FlockManager::BoidSpeed, "each boid's Speed")
+        .Field("InitialBurst", &FlockManager::InitialBurst, "each boid's InitialBurst")
+        .Field("BurstDrag", &FlockManager::BurstDrag, "base of each boid's BurstDrag")
+        .Field("BurstDragRandom", &FlockManager::BurstDragRandom,
+               "random extra drag per boid, up to this amount")
+        .Field("OnBoidDestroy", &FlockManager::OnBoidDestroy,
+               "fired once per boid that reaches the end point")
         .Method("SpawnBoids", &FlockManager::SpawnBoids);
 }
 

@@ -23,6 +23,8 @@ class Moving : public platform::Component {
 
 protected:
     void OnStart() override;
+    /// With the debug overlay on: the slide as a red line ending in a red wire box.
+    void OnLateUpdate() override;
 };
 
 }  // namespace Korvane

@@ -32,6 +32,9 @@ class MovingAdvanced : public platform::Component {
 
 protected:
     void OnStart() override;
+    /// With the debug overlay on: the slide as a red line ending in a red wire box, the swing
+    /// as a blue fan of lines every 8 degrees.
+    void OnLateUpdate() override;
 };
 
 }  // namespace Korvane

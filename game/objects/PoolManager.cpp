@@ -5,6 +5,7 @@
 
 #include "game/objects/IPoolable.h"
 #include "platform/core/Clone.h"
+#include "platform/core/SpawnBudget.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -36,7 +37,8 @@ void PoolManager::OnStart() {
 
 void PoolManager::AddCopy(Pool& list, const PoolableObject& config) {
     const platform::SceneObject* prefab = config.prefab.Get();
-    if (!prefab) return;
+    // A static helper: the budget names the template the pool copies.
+    if (!prefab || !platform::SpawnBudget::Allows(*prefab, 1, *prefab)) return;
     platform::SceneObject& copy = platform::Instantiate(*prefab);
     copy.SetActive(false);
     list.emplace_back(copy);
@@ -132,7 +134,7 @@ int32_t PoolManager::PoolItemsFree(std::string_view tag) {
 }
 
 void PoolManager::Reflect(platform::Reflector<PoolManager>& r) {
-    r.Field("objects", &PoolManager::objects);
+    r.Field("objects", &PoolManager::objects, "the pools, in order");
 }
 
 }  // namespace Korvane

@@ -29,6 +29,10 @@ class CameraBrain : public Component {
     bool unscaledTime = false;
     /// The camera component whose reflected "fieldOfView" is driven; none: found on the object.
     Ref<Component> camera;
+    /// While blending into a camera that looks at a subject, look at that subject from the
+    /// blended position instead of turning along the shorter arc, so a turn of half a circle
+    /// never sweeps the view across the scenery beside the subject.
+    bool blendKeepsSubject = true;
 
     /// Follows `shot` for `owner` (a timeline player) until released, blending into it over
     /// `blendSeconds` (negative: `defaultBlend`). Taking effect in the next OnLateUpdate.

@@ -1,7 +1,8 @@
 #include "platform/core/Clone.h"
 
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -77,6 +78,7 @@ std::unique_ptr<SceneObject> Cloner::CloneTree(
     t.localPosition_ = st.localPosition_;
     t.localRotation_ = st.localRotation_;
     t.localScale_ = st.localScale_;
+    t.interpolate_ = st.interpolate_;
     remap[RemapKey(src.Id())] = copy.get();
     remap[RemapKey(st.Id())] = &t;
     for (size_t i = 1; i < src.components_.size(); ++i) {
@@ -102,8 +104,8 @@ std::unique_ptr<SceneObject> Cloner::CloneTree(
 
 SceneObject& Cloner::Place(std::unique_ptr<SceneObject> copy, SceneObject* parent) {
     SceneObject& object = *copy;
-    Engine& engine = Engine::Current();
-    Scene* scene = parent ? parent->scene_ : &engine.ActiveScene();
+    FrameLoop& loop = FrameLoop::Current();
+    Scene* scene = parent ? parent->scene_ : &loop.ActiveScene();
     object.AttachTo(parent, scene, std::move(copy));
     object.transform_->ForceDirty();
     object.RefreshActive();

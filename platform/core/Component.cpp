@@ -1,11 +1,11 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/FrameLoop.h"
 #include "platform/core/HookCaller.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -19,24 +19,24 @@ void Component::Enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!owner_ || !owner_->ActiveInHierarchy() || !created_ || destroying_) return;
-    Engine& engine = Engine::Current();
+    FrameLoop& loop = FrameLoop::Current();
     if (value) {
-        engine.TurnOn(*this);
+        loop.TurnOn(*this);
     } else {
-        engine.TurnOff(*this);
+        loop.TurnOff(*this);
     }
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    return Engine::Current().StartSequence(*this, std::move(sequence));
+    return FrameLoop::Current().StartSequence(*this, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle handle) {
-    Engine::Current().StopSequence(handle);
+    FrameLoop::Current().StopSequence(handle);
 }
 
 void Component::StopAllSequences() {
-    Engine::Current().StopSequencesOf(*this);
+    FrameLoop::Current().StopSequencesOf(*this);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
@@ -46,24 +46,36 @@ void Component::Invoke(std::string_view method, float delay) {
                        std::string(method) + "' without arguments");
         return;
     }
-    Engine::Current().InvokeLater(*this, *m, delay);
+    FrameLoop::Current().InvokeLater(*this, *m, delay);
 }
 
 void Component::CancelInvoke() {
-    Engine::Current().CancelInvokes(*this);
+    FrameLoop::Current().CancelInvokes(*this);
 }
 
 bool Component::IsInvoking() const {
-    return Engine::Current().HasInvokes(*this);
+    return FrameLoop::Current().HasInvokes(*this);
 }
 
 void Component::Reflect(Reflector<Component>& r) {
-    r.Field("enabled", &Component::enabled_);
+    r.Field("enabled", &Component::enabled_, "a disabled component gets no frame hooks");
 }
 
 void HookCaller::ReportException(Component& c, const char* hook, const char* what) {
-    Console::Error(std::string(hook) + " of " + c.Type().name + " on '" +
-                   (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what);
+    std::string line = std::string(hook) + " of " + c.Type().name + " on '" +
+                       (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what;
+    if (c.destroying_) {
+        Console::Error(line);
+        return;
+    }
+    // The next frame would throw the same way: one line, then the component stays off.
+    // Contact hooks reach disabled components, so they are taken away too; disabling and
+    // destruction still run, as they give back what the component holds.
+    line += "; the component is switched off";
+    Console::Error(line);
+    c.hookMask_ &= ~(hooks::kTriggerEnter | hooks::kTriggerExit | hooks::kCollisionEnter |
+                     hooks::kTriggerEnter2D);
+    c.Enabled(false);
 }
 
 // Contact hooks reach disabled components too (so they can re-enable themselves on a

@@ -7,7 +7,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Sequence.h"
 
 namespace platform {
 

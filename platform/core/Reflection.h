@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -86,8 +87,23 @@ struct FieldType {
     void (*setRef)(void*, ObjectId) = nullptr;
 };
 
+/// Values a number field may hold for the game to work; checked when data sets the field.
+struct FieldRange {
+    double min = 0.0;
+    double max = 0.0;
+    bool minExcluded = false;  // "above min" rather than "at least min"
+
+    bool Contains(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+};
+
 struct FieldInfo {
     std::string name;
+    /// One line saying what the field means, for the field reference and editors.
+    std::string description;
+    /// Unit of the value ("s", "world units", "degrees"), empty when it has none.
+    std::string unit;
+    /// Set for number fields where some values break the game or exhaust the machine.
+    std::optional<FieldRange> range;
     const FieldType* type = nullptr;
     const TypeInfo* owner = nullptr;  // the type that declares the field
     void* (*access)(void* self, const FieldInfo& field) = nullptr;
@@ -114,7 +130,10 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;                // declared by this type itself
     std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types and structs
     void* (*fromObject)(Object*) = nullptr;         // the T part of an object of this type
-    uint32_t hookMask = 0;                          // hooks a component type overrides
+    // Structs: hands a default-constructed value to `use` (for listings of defaults).
+    void (*withDefaultValue)(void (*use)(const void* value, void* context),
+                             void* context) = nullptr;
+    uint32_t hookMask = 0;  // hooks a component type overrides
 
     bool IsA(const TypeInfo& other) const;
     /// Looks in this type, then its bases.
@@ -331,10 +350,14 @@ public:
     explicit Reflector(TypeInfo& type) : type_(type) {}
 
     /// A field of T, by member pointer. Order is declaration order for data and inspectors.
+    /// `description`: one line saying what the value does; `unit`: what it is counted in.
     template <class F>
-    Reflector& Field(std::string name, F T::*member) {
+    Reflector& Field(std::string name, F T::*member, std::string description = {},
+                     std::string unit = {}) {
         FieldInfo f;
         f.name = std::move(name);
+        f.description = std::move(description);
+        f.unit = std::move(unit);
         f.type = &FieldTypeOf<F>();
         f.owner = &type_;
         static_assert(sizeof(member) <= sizeof(f.member));
@@ -345,6 +368,16 @@ public:
             return &(static_cast<T*>(self)->*m);
         };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// The last field added holds min..max (both included); data outside is refused at load.
+    Reflector& Range(double min, double max) {
+        type_.fields.back().range = FieldRange{min, max, false};
+        return *this;
+    }
+    /// As Range, with min itself excluded (a pace or a size that must not be zero).
+    Reflector& Above(double min, double max) {
+        type_.fields.back().range = FieldRange{min, max, true};
         return *this;
     }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
-    return Engine::Current().CreateObject(std::move(name), parent);
+    return FrameLoop::Current().CreateObject(std::move(name), parent);
 }
 
 void SceneObject::Layer(int32_t value) {
@@ -48,8 +49,10 @@ void SceneObject::RefreshActive() {
         activeSelf_ && scene_ && !destroying_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return;
+    // Taken from a pool or shown again: drawn where it is, not swept from where it was.
+    if (now) transform_->Snap();
+    FrameLoop* loop = FrameLoop::TryCurrent();
+    if (!loop) return;
 
     // Hooks may add, remove or move things; work from handles taken before any hook runs.
     std::vector<Ref<Component>> comps;
@@ -66,9 +69,9 @@ void SceneObject::RefreshActive() {
         if (!c || c->owner_ != this) continue;
         if (activeInHierarchy_ != now) break;
         if (now) {
-            engine->ComponentActivated(*c);
+            loop->ComponentActivated(*c);
         } else {
-            engine->ComponentDeactivated(*c);
+            loop->ComponentDeactivated(*c);
         }
     }
     for (const Ref<SceneObject>& ref : kids) {
@@ -191,7 +194,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     components_.emplace_back(c);
     NoteAdded(*c);
     if (activeInHierarchy_) {
-        if (Engine* engine = Engine::TryCurrent()) engine->ComponentActivated(*c);
+        if (FrameLoop* loop = FrameLoop::TryCurrent()) loop->ComponentActivated(*c);
     }
     return c;
 }

@@ -61,6 +61,12 @@ struct TypeBuilder {
             info.hookMask = HookMask();
         } else {
             info.category = TypeCategory::Struct;
+            if constexpr (std::is_default_constructible_v<T>) {
+                info.withDefaultValue = [](void (*use)(const void*, void*), void* context) {
+                    const T value{};
+                    use(&value, context);
+                };
+            }
         }
         Reflector<T> reflector(info);
         T::Reflect(reflector);

@@ -68,6 +68,15 @@ public:
         return fields;
     }
 
+    OrderedJson StructFields(const TypeInfo& type, const void* value, const std::string& path) {
+        OrderedJson fields = OrderedJson::object();
+        void* src = const_cast<void*>(value);
+        type.ForEachField([&](const FieldInfo& f) {
+            fields[f.name] = Value(*f.type, f.access(src, f), JsonChild(path, f.name));
+        });
+        return fields;
+    }
+
 private:
     void Collect(const SceneObject& o) {
         if (!Live(o)) return;
@@ -106,6 +115,7 @@ private:
         }
         if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f))
             transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
+        if (!t.Interpolation()) transform["interpolate"] = false;
         if (!transform.empty()) e["transform"] = std::move(transform);
 
         OrderedJson components = OrderedJson::array();
@@ -359,6 +369,11 @@ std::string SceneWriter::AssetText(const Asset& asset) {
 std::string SceneWriter::FieldsText(const Object& object) {
     const std::vector<const SceneObject*> none;
     return Dump(Writer(none).Fields(object, "/fields"));
+}
+
+std::string SceneWriter::StructFieldsText(const TypeInfo& type, const void* value) {
+    const std::vector<const SceneObject*> none;
+    return Dump(Writer(none).StructFields(type, value, ""));
 }
 
 bool SceneWriter::WriteFile(const std::string& file, const std::string& text) {

@@ -6,7 +6,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/SceneObject.h"
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -28,6 +28,8 @@ public:
     static std::string AssetText(const Asset& asset);
     /// The "fields" object data would give `object` (every reflected field, as written).
     static std::string FieldsText(const Object& object);
+    /// The same for a plain reflected struct's `value` (of `type`).
+    static std::string StructFieldsText(const TypeInfo& type, const void* value);
     /// Writes `text` to `file` through a temporary file and a rename, so a failed write
     /// leaves any older file whole. False, with an error logged, on failure.
     static bool WriteFile(const std::string& file, const std::string& text);

@@ -62,6 +62,10 @@ public:
     int64_t Run(int64_t maxFrames = -1, const std::function<void()>& afterFrame = {});
     /// Whether the window was closed (or the engine asked to quit).
     bool QuitRequested() const { return quit_; }
+    /// Called with every event after the engine got it (a recorder of the session).
+    void OnEvent(std::function<void(const HostEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
     /// Writes the last frame as PNG; false and an error line on failure.
     bool Screenshot(const std::string& path);
     /// The engine's render system it attached.
@@ -80,6 +84,7 @@ private:
     bool quit_ = false;
     FramePacer pacer_;
     int vSyncSeen_ = 1;  // Application::VSyncCount when last applied
+    std::function<void(const HostEvent&)> observer_;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/RegularFile.h"
+#include "platform/file/RegularFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/JsonShape.h"
 

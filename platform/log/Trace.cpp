@@ -6,9 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/RegularFile.h"
+#include "platform/file/RegularFile.h"
 #include "platform/log/Console.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -21,13 +20,19 @@ std::unique_ptr<Trace::Sink>& SinkStorage() {
     return storage;
 }
 
+TraceStamp::Clock& FrameClock() {
+    static TraceStamp::Clock clock = nullptr;
+    return clock;
+}
+
 FILE*& TraceFile() {
     static FILE* file = nullptr;
     return file;
 }
 
 void MirrorLog(const LogLine& line) {
-    static constexpr const char* kLevels[] = {"info", "warning", "error"};
+    if (line.level == LogLevel::Debug) return;
+    static constexpr const char* kLevels[] = {"debug", "info", "warning", "error"};
     Trace::Emit("log", {{"level", kLevels[int(line.level)]}, {"text", line.text}});
 }
 
@@ -40,9 +45,11 @@ double Nanoseconds(double seconds) {
 }  // namespace
 
 TraceStamp TraceStamp::Now() {
-    const Engine* engine = Engine::TryCurrent();
-    if (!engine) return {};
-    return {engine->FrameCount(), engine->GameTime(), engine->RealTime()};
+    return FrameClock() ? FrameClock()() : TraceStamp{};
+}
+
+void TraceStamp::SetClock(Clock clock) {
+    FrameClock() = clock;
 }
 
 std::string Trace::Format(std::string_view kind, std::initializer_list<TraceField> fields) {

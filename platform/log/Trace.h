@@ -35,6 +35,9 @@ struct TraceStamp {
     double realtime = 0.0;
     /// The running engine's, or zeros when there is none.
     static TraceStamp Now();
+    /// The frame clock Now() reads; the engine sets it while it runs (the log sits below it).
+    using Clock = TraceStamp (*)();
+    static void SetClock(Clock clock);
 };
 
 /// Structured records from components and services, one JSON object per line:

@@ -18,7 +18,7 @@ const DebugOverlay* DebugOverlay::Existing() {
 void DebugOverlay::Enabled(bool on) {
     if (DebugOverlay* overlay = Current()) {
         overlay->enabled_ = on;
-        if (!on) overlay->boxes_.clear();
+        if (!on) overlay->BeginFrame();
     }
 }
 
@@ -32,6 +32,32 @@ void DebugOverlay::SolidBox(const Matrix4x4& localToWorld, const Vector3& center
     DebugOverlay* overlay = const_cast<DebugOverlay*>(Existing());
     if (!overlay || !overlay->enabled_) return;
     overlay->boxes_.push_back({localToWorld, center, size, color});
+}
+
+void DebugOverlay::DrawLine(const Vector3& from, const Vector3& to, const Color& color) {
+    DebugOverlay* overlay = const_cast<DebugOverlay*>(Existing());
+    if (!overlay || !overlay->enabled_) return;
+    overlay->lines_.push_back({from, to, color});
+}
+
+void DebugOverlay::WireBox(const Vector3& center, const Vector3& size, const Color& color) {
+    if (!Enabled()) return;
+    const Vector3 h = size * 0.5f;
+    auto corner = [&](int i) {
+        return center + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    };
+    // Corners differing in one bit share an edge.
+    for (int i = 0; i < 8; ++i) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (!(i & bit)) DrawLine(corner(i), corner(i | bit), color);
+        }
+    }
+}
+
+const std::vector<DebugOverlay::Line>& DebugOverlay::Lines() {
+    static const std::vector<Line> none;
+    const DebugOverlay* overlay = Existing();
+    return overlay ? overlay->lines_ : none;
 }
 
 const std::vector<DebugOverlay::Box>& DebugOverlay::Boxes() {

@@ -65,13 +65,14 @@ bool DrawListBuilder::Visible(const Vector3& c, float radius) const {
 void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, DrawList& out) {
     out.Clear();
     const Transform& ct = camera.GetTransform();
-    out.view = camera.ViewMatrix();
+    out.view = camera.DrawnViewMatrix();
     out.projection = camera.ProjectionMatrix();
     out.viewProjection = out.projection * out.view;
     out.inverseViewProjection = out.viewProjection.Inverse();
-    out.cameraPosition = ct.Position();
-    out.cameraRight = ct.Right();
-    out.cameraUp = ct.Up();
+    const Quaternion camRotation = ct.DrawnRotation();
+    out.cameraPosition = ct.DrawnPosition();
+    out.cameraRight = camRotation * Vector3::Right();
+    out.cameraUp = camRotation * Vector3::Up();
     out.clearColor = camera.clearColor;
     out.clearFlags = static_cast<int32_t>(camera.clearFlags);
     out.nearClip = camera.nearClipPlane;
@@ -173,7 +174,8 @@ bool DrawListBuilder::InShadowMap(const Vector3& centre, float radius) const {
 
 void DrawListBuilder::AddOverlay(DrawList& out) {
     const std::vector<DebugOverlay::Box>& boxes = DebugOverlay::Boxes();
-    if (boxes.empty()) return;
+    const std::vector<DebugOverlay::Line>& lines = DebugOverlay::Lines();
+    if (boxes.empty() && lines.empty()) return;
     DrawList::Batch batch;
     batch.pass = DrawList::Pass::Transparent;
     batch.mesh = decalMesh_.get();  // the unit box
@@ -184,7 +186,20 @@ void DrawListBuilder::AddOverlay(DrawList& out) {
             b.localToWorld * Matrix4x4::TRS(b.center, Quaternion::Identity(), b.size);
         out.instances.push_back({model, b.color});
     }
-    batch.count = static_cast<uint32_t>(boxes.size());
+    // A line is drawn as a thin box along it, so the overlay needs no second primitive.
+    constexpr float kLineWidth = 0.04f;
+    for (const DebugOverlay::Line& l : lines) {
+        const Vector3 along = l.to - l.from;
+        const float length = along.Magnitude();
+        if (!(length > 1e-5f) || !std::isfinite(length)) continue;
+        const Vector3 dir = along / length;
+        const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+        const Matrix4x4 model =
+            Matrix4x4::TRS((l.from + l.to) * 0.5f, Quaternion::LookRotation(dir, up),
+                           Vector3(kLineWidth, kLineWidth, length));
+        out.instances.push_back({model, l.color});
+    }
+    batch.count = static_cast<uint32_t>(out.instances.size()) - batch.first;
     out.batches.push_back(batch);
 }
 
@@ -201,7 +216,7 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
         if (!mesh || mesh->indices.empty()) continue;
         const Material* mat = r->DrawMaterial();
         if (!mat) mat = defaultMaterial_.get();
-        const Matrix4x4& model = r->GetTransform().LocalToWorld();
+        const Matrix4x4 model = r->GetTransform().DrawnLocalToWorld();
         const Bounds& lb = mesh->LocalBounds();
         const Vector3 centre = model.MultiplyPoint3x4(lb.center);
         const float scale = Math::Max(ColumnLength(model, 0),
@@ -418,7 +433,7 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
             const ParticleEffect* fx = effects[effectItems_[j].index];
             const float endFactor = std::isfinite(fx->endSizeFactor) ? fx->endSizeFactor : 1.0f;
             const bool local = fx->simulationSpace == ParticleEffect::SimulationSpace::Local;
-            const Matrix4x4& toWorld = fx->GetTransform().LocalToWorld();
+            const Matrix4x4 toWorld = fx->GetTransform().DrawnLocalToWorld();
             for (const Particle& p : fx->Particles()) {
                 const float t = Math::Clamp01(p.age / p.lifetime);
                 Color c = p.color;

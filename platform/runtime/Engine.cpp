@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
+#include "platform/log/Trace.h"
 
 namespace platform {
 namespace {
@@ -28,16 +29,25 @@ constexpr double kTimeSlack = 1e-6;
 enum ListIndex { kUpdateList = 0, kPhysicsList = 1, kLateList = 2 };
 constexpr uint32_t kListBits[3] = {hooks::kUpdate, hooks::kPhysicsStep, hooks::kLateUpdate};
 
+TraceStamp EngineStamp() {
+    const Engine& engine = Engine::Current();
+    return {engine.FrameCount(), engine.GameTime(), engine.RealTime()};
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     PLATFORM_ASSERT(current_ == nullptr, "only one engine may run at a time");
     current_ = this;
+    SetCurrent(this);
+    TraceStamp::SetClock(&EngineStamp);
     if (!config_.clock) config_.clock = MonotonicSeconds;
     clockStart_ = lastClock_ = config_.clock();
     FixedDeltaTime(config_.fixedDeltaTime);
     if (config_.maxPhysicsStepsPerFrame < 1) config_.maxPhysicsStepsPerFrame = 1;
     activeScene_ = &CreateScene("Untitled");
+    Transform::EndStep();
+    Transform::DrawFraction(1.0f);
 }
 
 Engine::~Engine() {
@@ -61,6 +71,8 @@ Engine::~Engine() {
         last.reset();
     }
     current_ = nullptr;
+    SetCurrent(nullptr);
+    TraceStamp::SetClock(nullptr);
 }
 
 double Engine::RealTime() const {
@@ -109,24 +121,31 @@ void Engine::Frame(double realDeltaSeconds) {
     unscaledDelta_ = float(unscaled);
     delta_ = float(scaled);
 
+    // The clock moves first, so everything of this frame (starts included) reads its time.
+    time_ += scaled;
     ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
-    time_ += scaled;
     int steps = 0;
     while (fixedTime_ + fixedDelta_ <= time_ + kTimeSlack &&
            steps < config_.maxPhysicsStepsPerFrame) {
         fixedTime_ += fixedDelta_;
         inPhysics_ = true;
+        // Starts place things (a spawn is drawn where it is put), so they run before the
+        // step's writes begin to count as motion.
         RunPendingStarts();
+        Transform::BeginStep();
         RunList(kPhysicsList, [](Component& c) { c.OnPhysicsStep(); });
         ForEachSystem([&](EngineSystem& s) { s.PhysicsStep(fixedDelta_); });
+        Transform::EndStep();
         inPhysics_ = false;
         ++steps;
     }
     // A long stall drops the physics time it could not catch up on.
     if (fixedTime_ + fixedDelta_ <= time_) fixedTime_ = time_;
     stepsLastFrame_ = steps;
+    // Drawing lags the simulation by one step and shows this frame's share of it.
+    Transform::DrawFraction(float(std::clamp((time_ - fixedTime_) / fixedDelta_, 0.0, 1.0)));
 
     RunPendingStarts();
     RunList(kUpdateList, [](Component& c) { c.OnUpdate(); });

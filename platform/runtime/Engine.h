@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "platform/core/Assert.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/runtime/Scene.h"
-#include "platform/runtime/Sequence.h"
+#include "platform/core/Scene.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ struct EngineConfig {
 /// systems' PhysicsStep) -> pending starts -> OnUpdate, systems' Update -> delayed calls and
 /// sequences whose waits elapsed -> OnLateUpdate, systems' LateUpdate -> end-of-frame waits
 /// -> deferred destruction -> systems' EndFrame.
-class Engine {
+class Engine final : public FrameLoop {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
@@ -63,8 +64,8 @@ public:
     void Tick();
 
     // Time
-    double GameTime() const { return inPhysics_ ? fixedTime_ : time_; }
-    double RealTime() const;
+    double GameTime() const override { return inPhysics_ ? fixedTime_ : time_; }
+    double RealTime() const override;
     float DeltaTime() const { return inPhysics_ ? fixedDelta_ : delta_; }
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     float FixedDeltaTime() const { return fixedDelta_; }
@@ -76,7 +77,7 @@ public:
     int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
 
     // Scenes
-    Scene& ActiveScene() const { return *activeScene_; }
+    Scene& ActiveScene() const override { return *activeScene_; }
     void SetActiveScene(Scene& scene);
     /// Creates an empty loaded scene.
     Scene& CreateScene(std::string name);
@@ -93,7 +94,7 @@ public:
 
     // Objects
     /// A new root object of the active scene, or a child of `parent`.
-    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) override;
     /// Destroys at the end of the frame (an object: with its children and components).
     void Destroy(Object& object);
     /// Destroys now: OnDisable then OnDestroy run before this returns.
@@ -107,14 +108,14 @@ public:
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
 
     // Sequences and delayed calls (normally reached through Component).
-    SequenceHandle StartSequence(Component& owner, Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopSequencesOf(const Component& owner);
-    bool IsSequenceRunning(SequenceHandle handle) const;
+    SequenceHandle StartSequence(Component& owner, Sequence sequence) override;
+    void StopSequence(SequenceHandle handle) override;
+    void StopSequencesOf(const Component& owner) override;
+    bool IsSequenceRunning(SequenceHandle handle) const override;
     size_t RunningSequenceCount() const;
-    void InvokeLater(Component& target, const MethodInfo& method, float delay);
-    void CancelInvokes(const Component& target);
-    bool HasInvokes(const Component& target) const;
+    void InvokeLater(Component& target, const MethodInfo& method, float delay) override;
+    void CancelInvokes(const Component& target) override;
+    bool HasInvokes(const Component& target) const override;
 
     // Screen (pixels); 1080x1920 until a host says otherwise.
     int ScreenWidth() const { return screenWidth_; }
@@ -138,13 +139,6 @@ public:
     T* FindSystem() const;
 
 private:
-    friend class SceneObject;
-    friend class Component;
-    friend struct Cloner;
-    friend struct WaitSeconds;
-    friend struct WaitRealSeconds;
-    friend struct SequenceAwaiter;
-
     struct HookList {
         std::vector<Component*> items;
         bool dirty = false;
@@ -168,10 +162,10 @@ private:
         uint64_t frame = 0;
     };
 
-    void ComponentActivated(Component& c);
-    void ComponentDeactivated(Component& c);
-    void TurnOn(Component& c);
-    void TurnOff(Component& c);
+    void ComponentActivated(Component& c) override;
+    void ComponentDeactivated(Component& c) override;
+    void TurnOn(Component& c) override;
+    void TurnOff(Component& c) override;
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void RunPendingStarts();

@@ -9,7 +9,7 @@
 
 #include "platform/core/CallbackList.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/runtime/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/runtime/SceneSource.h"
 
 namespace platform {

@@ -263,6 +263,8 @@ TEST(PrefabLevelManager, OrderSkipsOneEmptyEntryAndWrapsPastTheLast) {
         Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         loader.LoadNextLevel();  // 4 + 1 wraps to 1, empty again: 2
         Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
+        loader.LoadLevel(5);  // past the end on the empty entry 1: the index is 1 + 1, not 6
+        Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         loader.LoadLevel(-3);
         Log().push_back(Numbered("index ", loader.CurrentLevelIndex()));
         NoteLog(world);
@@ -283,6 +285,11 @@ TEST(PrefabLevelManager, OrderSkipsOneEmptyEntryAndWrapsPastTheLast) {
                               "index 4",
                               "pre",
                               "destroy T0(Clone)",
+                              "create T2(Clone)",
+                              "loaded",
+                              "index 2",
+                              "pre",
+                              "destroy T2(Clone)",
                               "create T2(Clone)",
                               "loaded",
                               "index 2",

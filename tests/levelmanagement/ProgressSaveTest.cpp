@@ -33,9 +33,9 @@ TEST(LoadSavedLevel, LoadsTheStoredLevelOrTheFirstWhenTheValueIsDamaged) {
         {4, "L4", 4, "Level 5", ""},
         {-1, "L0", 0, "Level 1",
          "LoadSavedLevel: stored \"level_progress\" is -1, not a level index; starting at level 0"},
-        {1000000000, "L0", 0, "Level 1",
-         "LoadSavedLevel: stored \"level_progress\" is 1000000000, not a level index; starting "
-         "at level 0"},
+        // Large indices stay unreduced; the loader's remainder picks the scene.
+        {1000000002, "L2", 1000000002, "Level 1000000003", ""},
+        {2147483647, "L2", 2147483647, "Level 2147483648", ""},
     };
     for (const SavedRow& row : rows) {
         SCOPED_TRACE(row.stored.value_or(-99));

@@ -11,12 +11,13 @@
 #include "platform/ui/UIImage.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIText.h"
+#include "ui/kui/StoredCounter.h"
 
 namespace KUI {
 
 void CoinsManager::OnCreate() {
     // Read as soon as the counter exists: the lobby may show it in the step that creates it.
-    coins = platform::Store::GetInt(kKey, 0);
+    coins = detail::ReadAtLeast(kKey, 0, 0, "CoinsManager");
 }
 
 void CoinsManager::OnEnable() {
@@ -55,14 +56,14 @@ void CoinsManager::Hide() {
         animator->SetTrigger("hide");
 }
 
+// The balance is never below 0, whatever the sign of the change, and stops at INT_MAX.
 void CoinsManager::AddCoins(int toAdd) {
-    coins += toAdd;
+    coins = detail::AddWithin(coins, toAdd, 0, kKey, "CoinsManager");
     Changed();
 }
 
 void CoinsManager::RemoveCoins(int toRemove) {
-    coins -= toRemove;
-    if (coins < 0) coins = 0;
+    coins = detail::AddWithin(coins, -static_cast<long long>(toRemove), 0, kKey, "CoinsManager");
     Changed();
 }
 
@@ -81,10 +82,13 @@ void CoinsManager::AnimateTXT() {
 }
 
 void CoinsManager::Reflect(platform::Reflector<CoinsManager>& r) {
-    r.Field("container", &CoinsManager::container)
-        .Field("coinsText", &CoinsManager::coinsText)
-        .Field("containerImage", &CoinsManager::containerImage)
-        .Field("containerSprites", &CoinsManager::containerSprites)
+    r.Field("container", &CoinsManager::container,
+            "the frame; its object is shown and hidden and carries the animator (\"hide\")")
+        .Field("coinsText", &CoinsManager::coinsText, "label showing the coin balance")
+        .Field("containerImage", &CoinsManager::containerImage,
+               "the frame's image, whose sprite follows the colour")
+        .Field("containerSprites", &CoinsManager::containerSprites,
+               "frame sprites by Coins::COLOR_CONTAINER")
         .Method("SetSettings", &CoinsManager::SetSettings)
         .Method("Show", &CoinsManager::Show)
         .Method("Hide", &CoinsManager::Hide)

@@ -8,6 +8,7 @@
 #include "platform/ui/UITweens.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIText.h"
+#include "ui/kui/StoredCounter.h"
 
 namespace KUI {
 
@@ -40,7 +41,7 @@ void KUILevelManager::SetSettings(KUILevel::COLOR_LEVEL colorLevel) {
 }
 
 void KUILevelManager::Show() {
-    currentLevel = platform::Store::GetInt(kKey, 1);
+    currentLevel = detail::ReadAtLeast(kKey, 1, 1, "KUILevelManager");
     loaded_ = true;
     UpdateTextUI();
     if (!textLevel) return;
@@ -56,10 +57,10 @@ void KUILevelManager::Hide() {
 
 void KUILevelManager::UpdateLevel() {
     if (!loaded_) {
-        currentLevel = platform::Store::GetInt(kKey, 1);
+        currentLevel = detail::ReadAtLeast(kKey, 1, 1, "KUILevelManager");
         loaded_ = true;
     }
-    currentLevel += 1;
+    currentLevel = detail::AddWithin(currentLevel, 1, 1, kKey, "KUILevelManager");
     platform::Store::SetInt(kKey, currentLevel);
 }
 
@@ -75,9 +76,11 @@ void KUILevelManager::UpdateTextUI() {
 }
 
 void KUILevelManager::Reflect(platform::Reflector<KUILevelManager>& r) {
-    r.Field("colorsText", &KUILevelManager::colorsText)
-        .Field("textLevel", &KUILevelManager::textLevel)
-        .Field("speedAnimation", &KUILevelManager::speedAnimation)
+    r.Field("colorsText", &KUILevelManager::colorsText,
+            "text colours for WHITE .. PURPLE, at the colour's value - 1")
+        .Field("textLevel", &KUILevelManager::textLevel, "the label showing \"Level N\"")
+        .Field("speedAnimation", &KUILevelManager::speedAnimation, "seconds of the fade in and out",
+               "s")
         .Method("SetSettings", &KUILevelManager::SetSettings)
         .Method("Show", &KUILevelManager::Show)
         .Method("Hide", &KUILevelManager::Hide)

@@ -5,6 +5,9 @@
 #include "game/camera/CameraAutoFOV.h"
 #include "game/camera/CameraDepthBehaviour.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/CrewFocus.h"
+#include "game/crew/CrewController.h"
+#include "game/crew/PathFollower.h"
 #include "game/flow/TimelineConnector.h"
 #include "platform/anim/CameraBrain.h"
 #include "platform/anim/VirtualCamera.h"
@@ -18,6 +21,7 @@ namespace {
 using namespace platform;
 using Korvane::CameraAutoFOV;
 using Korvane::CameraFollow;
+using Korvane::CrewFocus;
 using platform::testing::World;
 
 ::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
@@ -70,6 +74,47 @@ TEST(CameraFollow, CoversATenthOfTheGapEachStepAndNeverOvershoots) {
     EXPECT_TRUE(Near(follow.GetTransform().Position(), p, 0.0f));
 }
 
+// What the win shot looks at: the middle of the followers still in the crew, wherever they
+// ran to, not the crew's own object on the track.
+TEST(CrewFocus, SitsAtTheMiddleOfTheCrewsFollowersAndEasesToANewOne) {
+    World world;
+    Korvane::CrewController& crew = world.Add<Korvane::CrewController>("Crew");
+    crew.Enabled(false);  // no track: only its list is used here
+    std::vector<Korvane::PathFollower*> guys;
+    for (Vector3 at : {Vector3(0, 0, 10), Vector3(4, 0, 10), Vector3(2, 0, 16)}) {
+        Korvane::PathFollower& g = world.Add<Korvane::PathFollower>("Guy");
+        g.Enabled(false);
+        g.GetTransform().Position(at);
+        crew.GetGuys().emplace_back(&g);
+        guys.push_back(&g);
+    }
+    CrewFocus& focus = world.Add<CrewFocus>("Focus");
+    focus.crew = &crew;
+    focus.height = 0.5f;
+    focus.sharpness = 5.0f;
+    world.StepFrame(0.1);
+    EXPECT_TRUE(Near(focus.GetTransform().Position(), {2, 0.5f, 12}));  // the first: at once
+
+    // One leaves at the gate: the middle moves, the focus follows without a jump.
+    crew.GetGuys().pop_back();
+    world.StepFrame(0.1);
+    const float k = 1.0f - std::exp(-0.5f);
+    EXPECT_TRUE(Near(focus.GetTransform().Position(), {2, 0.5f, 12 - 2 * k}));
+    for (int i = 0; i < 60; ++i)
+        world.StepFrame(0.1);
+    EXPECT_TRUE(Near(focus.GetTransform().Position(), {2, 0.5f, 10}));
+
+    // An empty crew, or one destroyed, leaves it where it was.
+    crew.GetGuys().clear();
+    world.StepFrame(0.1);
+    EXPECT_TRUE(Near(focus.GetTransform().Position(), {2, 0.5f, 10}));
+    crew.GetGuys().emplace_back(guys[2]);
+    world.GetEngine().DestroyImmediate(crew.Owner());
+    world.StepFrame(0.1);
+    world.StepFrame(0.1);
+    EXPECT_TRUE(Near(focus.GetTransform().Position(), {2, 0.5f, 10}));
+}
+
 TEST(CameraAutoFOV, KeepsTheReferenceHorizontalViewOnEveryScreen) {
     struct Row {
         int width, height;
@@ -95,9 +140,13 @@ TEST(CameraAutoFOV, KeepsTheReferenceHorizontalViewOnEveryScreen) {
         rig.SetActive(true);  // created now, with the designer's value
         EXPECT_NEAR(cam.fieldOfView, row.expected, 0.01f) << row.width << "x" << row.height;
     }
-    // No camera at all: nothing to set, nothing logged.
+    // No camera at all, or none marked as main: nothing to set, nothing logged.
     World world;
     world.Add<CameraAutoFOV>("Rig");
+    Camera& untagged = world.Add<Camera>("Fade Camera");
+    untagged.fieldOfView = 10.0f;
+    world.Add<CameraAutoFOV>("Rig 2");
+    EXPECT_EQ(untagged.fieldOfView, 10.0f);
     EXPECT_TRUE(world.Log().Lines().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "game/objects/MovingAdvanced.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DebugOverlay.h"
 #include "platform/testing/World.h"
 #include "platform/tween/Tweens.h"
 
@@ -135,6 +136,52 @@ TEST(AnimationDelay, GivesTheAnimatorARandomOffsetOnceAndGoes) {
     EXPECT_LE(offset, 1.0f);
     EXPECT_EQ(o.GetComponent<Korvane::AnimationDelay>(), nullptr);
     EXPECT_TRUE(world.Log().Lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MovingScenery, TheOverlayShowsTheSlideAndTheSwingFan) {
+    World world(Fixed());
+    Moving& slide = Placed<Moving>(world, "Slide", {1, 0, 0});
+    slide.endMovement = {0, 0, 4};
+    slide.speed = 1000.0f;  // the drawing starts where the object is; keep it still
+    slide.delay = 100.0f;
+    MovingAdvanced& swing = Placed<MovingAdvanced>(world, "Swing", {0, 0, 0});
+    swing.move = false;
+    swing.rotate = true;
+    swing.angleOffset = 20.0f;
+    swing.rotationDelay = 100.0f;
+
+    world.Step();
+    EXPECT_TRUE(DebugOverlay::Lines().empty());  // off by default
+    DebugOverlay::Enabled(true);
+    world.Step();
+    const auto& lines = DebugOverlay::Lines();
+    // The slide: one line to its end and twelve edges of a 0.5 x 1 x 0.5 box there, red.
+    // The swing: k = 0..4 while k < 20 / 4, at -20, -12, -4, 4 and 12 degrees, blue.
+    ASSERT_EQ(lines.size(), 1u + 12u + 5u);
+    EXPECT_EQ(lines[0].from, Vector3(1, 0, 0));
+    EXPECT_EQ(lines[0].to, Vector3(1, 0, 4));
+    EXPECT_EQ(lines[0].color, Color::Red());
+    Vector3 low(100, 100, 100), high(-100, -100, -100);
+    for (size_t i = 1; i <= 12; ++i) {
+        EXPECT_EQ(lines[i].color, Color::Red());
+        low = Vector3::Min(low, Vector3::Min(lines[i].from, lines[i].to));
+        high = Vector3::Max(high, Vector3::Max(lines[i].from, lines[i].to));
+    }
+    EXPECT_EQ(low, Vector3(0.75f, -0.5f, 3.75f));
+    EXPECT_EQ(high, Vector3(1.25f, 0.5f, 4.25f));
+    const float expected[] = {-20, -12, -4, 4, 12};
+    for (size_t k = 0; k < 5; ++k) {
+        const DebugOverlay::Line& l = lines[13 + k];
+        EXPECT_EQ(l.color, Color::Blue());
+        EXPECT_EQ(l.from, Vector3::Zero());
+        const float r = expected[k] * Math::kDeg2Rad;
+        EXPECT_EQ(l.to, Vector3(std::sin(r), 0, std::cos(r) + 0.5f)) << k;
+    }
+    DebugOverlay::Enabled(false);
 }
 
 }  // namespace

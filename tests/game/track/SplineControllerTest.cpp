@@ -178,3 +178,30 @@ TEST(SplineController, PositionQueriesAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Between two path points the track bends along the first one's unit tangent scaled to half
+// their distance: off the chord on a curve, and not as far as a full-distance handle would go.
+TEST(SplineController, BetweenPathPointsTheHandleIsHalfTheirDistance) {
+    World world;
+    auto& track = MakeTrack(world, {});
+    track.pathPoints = {OrientedPoint({0, 0, 0}, {1, 0, 0}), OrientedPoint({0, 0, 2}, {0, 0, 1})};
+    const struct {
+        float t;
+        Vector3 pos;
+        Vector3 tan;
+    } rows[] = {
+        // H = (1, 0, 0): A = lerp(P0, H, t), B = lerp(H, P1, t), position lerp(A, B, t).
+        {0.5f, {0.5f, 0, 0.5f}, Vector3(0, 0, 1)},
+        {0.25f, {0.375f, 0, 0.125f}, Vector3(0.5f, 0, 0.5f).Normalized()},
+        {0.0f, {0, 0, 0}, Vector3(1, 0, 0)},
+    };
+    for (const auto& row : rows) {
+        const OrientedPoint p = track.GetPositionAtTime(row.t);
+        EXPECT_NEAR(Vector3::Distance(p.pos, row.pos), 0.0f, 1e-6f) << row.t;
+        EXPECT_NEAR(Vector3::Distance(p.tan, row.tan), 0.0f, 1e-6f) << row.t;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,6 +319,42 @@ TEST(CameraBrain, LeavesARigAloneAndBlendsFromItsPoseIntoTheFirstShot) {
     win.Owner().SetActive(false);
     world.StepFrame(0.25);
     EXPECT_EQ(brain.ActiveCamera(), nullptr);
+}
+
+// A win shot from the front of a crew the rig followed from behind: a half turn. Along the
+// shorter arc the view would swing sideways, across whatever stands beside the crew.
+TEST(CameraBrain, BlendIntoALookingCameraKeepsItsSubjectAhead) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keeps the subject" : "shorter arc");
+        World world;
+        SceneObject& main = world.Create("Main");
+        main.AddComponent<FakeCamera>();
+        CameraBrain& brain = main.AddComponent<CameraBrain>();
+        brain.blendEase = Ease::Linear;
+        brain.defaultBlend = 1.0f;
+        brain.blendKeepsSubject = keep;
+        Transform& crew = world.Create("crew").GetTransform();
+        crew.Position({0, 0.5f, 0});
+        main.GetTransform().Position({0, 6, -8});
+        main.GetTransform().LookAt(crew.Position());
+        world.StepFrame(0.1);  // the rig's camera, no virtual one yet
+        VirtualCamera& win = world.Add<VirtualCamera>("Win");
+        win.GetTransform().Position({3, 2, 6});
+        win.lookAt = &crew;
+        float worst = 1.0f;
+        for (int i = 0; i < 12; ++i) {
+            world.StepFrame(0.1);
+            const Transform& t = main.GetTransform();
+            const Vector3 toCrew = (crew.Position() - t.Position()).Normalized();
+            worst = std::min(worst, Vector3::Dot(t.Forward(), toCrew));
+        }
+        EXPECT_FALSE(brain.IsBlending());
+        EXPECT_TRUE(Near(main.GetTransform().Position(), {3, 2, 6}));
+        if (keep)
+            EXPECT_GT(worst, 0.9999f);
+        else
+            EXPECT_LT(worst, 0.9f);
+    }
 }
 
 TEST(CameraBrain, PlayingAnimatorsTimelinesAndBlendsAllocateNothingPerFrame) {

@@ -2,6 +2,9 @@
 
 #include "Recorder.h"
 #include "platform/core/Clone.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/log/Trace.h"
+#include "platform/runtime/Time.h"
 #include "platform/testing/World.h"
 
 namespace platform::testing {
@@ -185,6 +188,37 @@ TEST(PhysicsSteps, FrameLengthDecidesStepsBeforeUpdates) {
     Recorder::Journal().clear();
 }
 
+}  // namespace
+
+class ClockStarter : public Component {
+    PLATFORM_OBJECT(ClockStarter, Component)
+
+public:
+    double at = -1.0;
+    TraceStamp stamp;
+
+protected:
+    void OnStart() override {
+        at = Time::GameTime();
+        stamp = TraceStamp::Now();
+    }
+};
+void ClockStarter::Reflect(Reflector<ClockStarter>&) {}
+
+namespace {
+
+// A component started in a frame reads that frame's clock, as do trace records it writes.
+TEST(FrameClock, StartsOfAFrameReadItsTime) {
+    World world;
+    world.StepFrame(0.02);
+    world.StepFrame(0.02);
+    ClockStarter& s = world.Add<ClockStarter>("late");
+    world.StepFrame(0.03);
+    EXPECT_NEAR(s.at, 0.07, 1e-6);  // not 0.04, the frame before
+    EXPECT_EQ(s.stamp.frame, world.GetEngine().FrameCount());
+    EXPECT_NEAR(s.stamp.time, 0.07, 1e-9);
+}
+
 TEST(PhysicsSteps, LongStallIsCutNotReplayed) {
     World world;
     world.Add<Silent>("s");
@@ -223,3 +257,5 @@ TEST(Hooks, TeardownDisablesAndDestroysEverything) {
 
 }  // namespace
 }  // namespace platform::testing
+
+PLATFORM_REGISTER_TYPE(platform::testing::ClockStarter)

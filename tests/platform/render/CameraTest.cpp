@@ -103,8 +103,10 @@ TEST(CameraMain, PrefersTaggedThenFirstEnabled) {
     Camera& first = world.Add<Camera>("first");
     Camera& tagged = world.Add<Camera>("tagged");
     EXPECT_EQ(Camera::Main(), &first);
+    EXPECT_EQ(Camera::Tagged(), nullptr);
     tagged.Owner().Tag("MainCamera");
     EXPECT_EQ(Camera::Main(), &tagged);
+    EXPECT_EQ(Camera::Tagged(), &tagged);
     tagged.Enabled(false);
     EXPECT_EQ(Camera::Main(), &first);
     first.Owner().SetActive(false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,16 +128,28 @@ TEST(TutorialManager, AFreshOverlayTakesTheFirstTouchAndANewShowWaitsForItsOwn) 
 
 // ---- level label -----------------------------------------------------------------------
 
+// Warning lines of the kit's log, in order.
+std::vector<std::string> Warnings(KuiRig& rig) {
+    std::vector<std::string> out;
+    for (const auto& line : rig.world.Log().Lines())
+        if (line.level == platform::LogLevel::Warning) out.push_back(line.text);
+    return out;
+}
+
 TEST(KUILevelManager, StoredCounterAcrossShowUpgradeAndReset) {
+    const std::string low =
+        "KUILevelManager: stored \"KUILevel\" is -3, below its least value 1; read as 1";
+    const std::string top = "KUILevelManager: \"KUILevel\" stops at its largest value 2147483647";
     struct Row {
         const char* what;
-        int stored;  // -1: nothing stored
+        std::optional<int> stored;
         std::vector<const char*> steps;
         std::vector<const char*> texts;  // label text after each step
         std::vector<int> store;          // stored "KUILevel" after each step (-1: absent)
+        std::vector<std::string> warnings = {};
     };
     const Row rows[] = {
-        {"first run shows 1", -1, {"show"}, {"1"}, {-1}},
+        {"first run shows 1", std::nullopt, {"show"}, {"1"}, {-1}},
         {"a win stores the next number, shown from the next Show",
          4,
          {"show", "up", "show"},
@@ -147,14 +161,27 @@ TEST(KUILevelManager, StoredCounterAcrossShowUpgradeAndReset) {
          {"7", "1", "1"},
          {7, 1, 2}},
         {"upgrade before any Show keeps the stored number", 3, {"up", "show"}, {"", "4"}, {4, 4}},
+        {"a number below 1 in the store reads as 1",
+         -3,
+         {"show", "up"},
+         {"1", "1"},
+         {-3, 2},
+         {low}},
+        {"the largest number stays where it is",
+         INT_MAX,
+         {"show", "up", "show"},
+         {"2147483647", "2147483647", "2147483647"},
+         {INT_MAX, INT_MAX, INT_MAX},
+         {top}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         KuiRig rig(Fields{{"LevelLabel_color", "BLUE"}, {"levelCompleteCoins", "NO"}});
-        if (row.stored >= 0) platform::Store::SetInt("KUILevel", row.stored);  // read on Show
+        if (row.stored) platform::Store::SetInt("KUILevel", *row.stored);  // read on Show
         auto* l = rig.Screen<KUI::KUILevelManager>();
         ASSERT_NE(l, nullptr);
         l->textLevel->text = "";
+        rig.world.Log().Clear();
         for (size_t i = 0; i < row.steps.size(); ++i) {
             const std::string s = row.steps[i];
             if (s == "show") rig.Kit().ShowLevelLabel();
@@ -163,6 +190,7 @@ TEST(KUILevelManager, StoredCounterAcrossShowUpgradeAndReset) {
             EXPECT_EQ(l->textLevel->text, row.texts[i]) << "step " << i;
             EXPECT_EQ(platform::Store::GetInt("KUILevel", -1), row.store[i]) << "step " << i;
         }
+        EXPECT_EQ(Warnings(rig), row.warnings);
     }
 }
 
@@ -193,25 +221,42 @@ TEST(KUILevelManager, FadesInAndAHideMidwayFadesOutFromWhereItIs) {
 
 // ---- coins counter ---------------------------------------------------------------------
 
-TEST(CoinsManager, BalanceNeverBelowZeroStoredAndPulsed) {
+TEST(CoinsManager, BalanceNeverBelowZeroNorPastTheTopStoredAndPulsed) {
+    const std::string low =
+        "CoinsManager: stored \"coins\" is -40, below its least value 0; read as 0";
+    const std::string top = "CoinsManager: \"coins\" stops at its largest value 2147483647";
     struct Row {
         int stored;
-        int delta;  // > 0 add, < 0 remove
+        const char* change;  // "add", "remove" or "show"
+        int amount;
         const char* text;
-        int balance;
+        int balance;  // stored afterwards
+        std::vector<std::string> warnings = {};
     };
-    const Row rows[] = {{0, 5, "5", 5}, {3, -2, "1", 1}, {3, -10, "0", 0}, {0, -1, "0", 0}};
+    const Row rows[] = {
+        {0, "add", 5, "5", 5},
+        {3, "remove", 2, "1", 1},
+        {3, "remove", 10, "0", 0},
+        {0, "remove", 1, "0", 0},
+        {3, "add", -10, "0", 0},
+        {-40, "show", 0, "0", -40, {low}},
+        {-40, "add", 25, "25", 25, {low}},
+        {INT_MAX - 5, "add", 10, "2147483647", INT_MAX, {top}},
+        {INT_MAX - 5, "remove", INT_MIN, "2147483647", INT_MAX, {top}},
+        {7, "remove", INT_MAX, "0", 0},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.delta);
+        SCOPED_TRACE(std::to_string(row.stored) + " " + row.change + " " +
+                     std::to_string(row.amount));
         KuiRig rig(Fields{}, false, {{"coins", row.stored}});
         auto* c = rig.Screen<KUI::CoinsManager>();
-        ASSERT_NE(c, nullptr);
-        if (row.delta > 0)
-            rig.Kit().AddCoins(row.delta);
-        else
-            rig.Kit().RemoveCoins(-row.delta);
+        const std::string change = row.change;
+        if (change == "add") rig.Kit().AddCoins(row.amount);
+        if (change == "remove") rig.Kit().RemoveCoins(row.amount);
+        if (change == "show") rig.Kit().ShowCoinsLabel();
         EXPECT_EQ(c->coinsText->text, row.text);
         EXPECT_EQ(platform::Store::GetInt("coins", -1), row.balance);
+        EXPECT_EQ(Warnings(rig), row.warnings);
     }
 }
 
@@ -272,9 +317,10 @@ TEST(ProgressbarManager, FillAndMarkerMoveOneStepPerPoint) {
         KuiRig rig(Fields{{"ProgressBar_type", "ROUNDED"}, {"levelCompleteCoins", "NO"}});
         auto* b = rig.Screen<KUI::ProgressbarManager>();
         ASSERT_NE(b, nullptr);
+        b->offsetStartXSpike = 12.0f;  // the marker rests that far left of the start point
         if (row.target > 0) rig.Kit().ShowProgressBar(row.target);
         rig.world.Step();
-        const float startX = b->startPointSpike->LocalPosition().x - b->offsetStartXSpike;
+        const float startX = b->startPointSpike->LocalPosition().x - 12.0f;
         const float span =
             std::fabs(b->endPointSpike->LocalPosition().x - b->startPointSpike->LocalPosition().x);
         if (row.target > 0) {
@@ -395,8 +441,8 @@ TEST(LevelCompleteManager, StarsAndTitleFollowTheCount) {
         int title;          // -1: any of 0..2
     };
     const Row rows[] = {
-        {"YES", 0, 1, 0}, {"YES", 1, 1, 0},  {"YES", 2, 2, 1},  {"YES", 3, 3, 2},
-        {"YES", 5, 1, 0}, {"NO", 3, -1, -1}, {"NO", 0, -1, -1},
+        {"YES", 0, 1, 0}, {"YES", 1, 1, 0}, {"YES", 2, 2, 1},  {"YES", 3, 3, 2},
+        {"YES", 4, 1, 0}, {"YES", 5, 1, 0}, {"NO", 3, -1, -1}, {"NO", 0, -1, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.stars) + " " + std::to_string(row.shown));
@@ -419,6 +465,8 @@ TEST(LevelCompleteManager, StarsAndTitleFollowTheCount) {
             EXPECT_EQ(lc->TitleIndex(), row.title);
         }
         const auto i = size_t(lc->TitleIndex());
+        ASSERT_LT(i, lc->titleTexts.size());
+        ASSERT_LT(i, lc->emoticons.size());
         EXPECT_EQ(lc->titleText->text, lc->titleTexts[i]);
         EXPECT_EQ(lc->emoticonImage->sprite, lc->emoticons[i]);
     }
@@ -606,7 +654,7 @@ TEST(PauseManager, VibrationSwitchIsStoredAndShown) {
 // Restart folds the menu at once and reloads the level in play 0.15 s later (game time).
 TEST(PauseManager, RestartFoldsAtOnceAndReloadsTheLevelAfterAPause) {
     for (bool withLevel : {true, false}) {
-        SCOPED_TRACE(withLevel ? "level scene" : "no level manager");
+        SCOPED_TRACE(withLevel ? "level scene" : "no level loader");
         KuiRig rig(Fields{{"pauseColor", "GREY"}, {"levelCompleteCoins", "NO"}});
         rig.root.Write("settings/Set.json",
                        R"({"type": "LevelSetScene", "fields": {"levelScenes": [
@@ -652,8 +700,7 @@ TEST(PauseManager, RestartFoldsAtOnceAndReloadsTheLevelAfterAPause) {
             EXPECT_TRUE(level);
             EXPECT_TRUE(rig.world.Log().Contains(
                 platform::LogLevel::Warning,
-                "PauseManager: restart found no level manager in the loaded scenes; nothing "
-                "reloaded"));
+                "PauseManager: restart found no level loader; nothing reloaded"));
         }
     }
 }

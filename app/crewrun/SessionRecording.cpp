@@ -1,0 +1,237 @@
+#include "app/crewrun/SessionRecording.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/file/RegularFile.h"
+
+namespace crewrun {
+namespace {
+
+using json = nlohmann::json;
+using platform::HostEvent;
+using platform::PointerAction;
+
+// A long session at 60 frames a second stays far below this.
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
+
+const char* PointerName(PointerAction a) {
+    switch (a) {
+        case PointerAction::Down:
+            return "down";
+        case PointerAction::Move:
+            return "move";
+        case PointerAction::Up:
+            return "up";
+    }
+    return "move";
+}
+
+const char* AppName(HostEvent::Kind k) {
+    switch (k) {
+        case HostEvent::Kind::Pause:
+            return "pause";
+        case HostEvent::Kind::Resume:
+            return "resume";
+        case HostEvent::Kind::Quit:
+            return "quit";
+        default:
+            return nullptr;
+    }
+}
+
+struct Reader {
+    std::string where;
+    std::string& error;
+
+    bool Fail(const std::string& at, const std::string& message) {
+        error = where + ": " + at + ": " + message;
+        return false;
+    }
+    bool Int(const json& obj, const char* key, const std::string& at, int64_t min, int64_t max,
+             int64_t& out) {
+        const auto it = obj.find(key);
+        if (it == obj.end() || !it->is_number_integer() || it->get<int64_t>() < min ||
+            it->get<int64_t>() > max) {
+            std::string m = "expected a whole number from ";
+            m.append(std::to_string(min)).append(" to ").append(std::to_string(max));
+            return Fail(at + "/" + key, m);
+        }
+        out = it->get<int64_t>();
+        return true;
+    }
+    bool Number(const json& obj, const char* key, const std::string& at, double& out) {
+        const auto it = obj.find(key);
+        if (it == obj.end() || !it->is_number() || !std::isfinite(it->get<double>())) {
+            return Fail(at + "/" + key, "expected a number");
+        }
+        out = it->get<double>();
+        return true;
+    }
+};
+
+}  // namespace
+
+std::string SessionRecording::ToJson() const {
+    json doc;
+    doc["recording"] = 1;
+    doc["scene"] = scene;
+    doc["seed"] = seed;
+    doc["size"] = {width, height};
+    json storeJson = json::object();
+    for (const auto& [key, value] : store)
+        storeJson[key] = value;
+    doc["store"] = std::move(storeJson);
+    json list = json::array();
+    for (const Event& e : events) {
+        json entry = {{"frame", e.frame}};
+        if (e.event.kind == HostEvent::Kind::Pointer) {
+            entry["pointer"] = PointerName(e.event.pointer.action);
+            entry["x"] = e.event.pointer.position.x;
+            entry["y"] = e.event.pointer.position.y;
+        } else if (e.event.kind == HostEvent::Kind::Resize) {
+            entry["resize"] = {e.event.width, e.event.height};
+        } else if (const char* app = AppName(e.event.kind)) {
+            entry["app"] = app;
+        } else {
+            continue;
+        }
+        list.push_back(std::move(entry));
+    }
+    doc["events"] = std::move(list);
+    doc["frames"] = frames;
+    doc["clock"] = clock;
+    return doc.dump() + "\n";
+}
+
+bool SessionRecording::Parse(std::string_view text, std::string_view source, SessionRecording& out,
+                             std::string& error) {
+    out = SessionRecording{};
+    Reader r{std::string(source), error};
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        const std::string what = e.what();
+        const size_t cut = what.find("] ");
+        error = r.where + ": " + (cut == std::string::npos ? what : what.substr(cut + 2));
+        return false;
+    }
+    if (!doc.is_object() || doc.value("recording", 0) != 1) {
+        error = r.where + ": not a session recording (expected an object with \"recording\": 1)";
+        return false;
+    }
+    if (!doc.contains("scene") || !doc["scene"].is_string()) {
+        return r.Fail("/scene", "expected the scene's name or path (empty: the showcase)");
+    }
+    out.scene = doc["scene"].get<std::string>();
+    if (!doc.contains("seed") || !doc["seed"].is_number_unsigned()) {
+        return r.Fail("/seed", "expected a whole number from 0");
+    }
+    out.seed = doc["seed"].get<uint64_t>();
+    const json& size = doc.value("size", json());
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+        !size[1].is_number_integer() || size[0].get<int64_t>() < 1 || size[1].get<int64_t>() < 1 ||
+        size[0].get<int64_t>() > 16384 || size[1].get<int64_t>() > 16384) {
+        return r.Fail("/size", "expected [width, height] in pixels, each from 1 to 16384");
+    }
+    out.width = size[0].get<int>();
+    out.height = size[1].get<int>();
+
+    const json& store = doc.value("store", json::object());
+    std::string problem;
+    if (!platform::StoreFormat::Parse(store.dump(), out.store, problem)) {
+        return r.Fail("/store", problem);
+    }
+
+    const json& clock = doc.value("clock", json());
+    if (!clock.is_array() || clock.empty()) {
+        return r.Fail("/clock", "expected the engine's clock readings, at least one");
+    }
+    out.clock.reserve(clock.size());
+    for (size_t i = 0; i < clock.size(); ++i) {
+        if (!clock[i].is_number() || !std::isfinite(clock[i].get<double>()) ||
+            (i > 0 && clock[i].get<double>() < out.clock.back())) {
+            return r.Fail("/clock/" + std::to_string(i),
+                          "expected a number no smaller than the one before");
+        }
+        out.clock.push_back(clock[i].get<double>());
+    }
+
+    if (!doc.contains("frames") || !doc["frames"].is_number_unsigned() ||
+        doc["frames"].get<uint64_t>() >= out.clock.size()) {
+        return r.Fail("/frames", "expected the number of frames, fewer than the clock readings");
+    }
+    out.frames = doc["frames"].get<uint64_t>();
+
+    const json& events = doc.value("events", json::array());
+    if (!events.is_array()) return r.Fail("/events", "expected an array");
+    uint64_t lastFrame = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const json& e = events[i];
+        const std::string at = "/events/" + std::to_string(i);
+        if (!e.is_object()) return r.Fail(at, "expected an object");
+        int64_t frame = 0;
+        if (!r.Int(e, "frame", at, int64_t(lastFrame), int64_t(out.frames), frame)) {
+            return false;
+        }
+        lastFrame = uint64_t(frame);
+        Event event{uint64_t(frame), {}};
+        HostEvent& h = event.event;
+        if (e.contains("pointer")) {
+            const std::string action =
+                e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+            h.kind = HostEvent::Kind::Pointer;
+            if (action == "down") {
+                h.pointer.action = PointerAction::Down;
+            } else if (action == "move") {
+                h.pointer.action = PointerAction::Move;
+            } else if (action == "up") {
+                h.pointer.action = PointerAction::Up;
+            } else {
+                return r.Fail(at + "/pointer", "expected \"down\", \"move\" or \"up\"");
+            }
+            double x = 0, y = 0;
+            if (!r.Number(e, "x", at, x) || !r.Number(e, "y", at, y)) return false;
+            h.pointer.position = {float(x), float(y)};
+        } else if (e.contains("app")) {
+            const std::string app = e["app"].is_string() ? e["app"].get<std::string>() : "";
+            if (app == "pause") {
+                h.kind = HostEvent::Kind::Pause;
+            } else if (app == "resume") {
+                h.kind = HostEvent::Kind::Resume;
+            } else if (app == "quit") {
+                h.kind = HostEvent::Kind::Quit;
+            } else {
+                return r.Fail(at + "/app", "expected \"pause\", \"resume\" or \"quit\"");
+            }
+        } else if (e.contains("resize")) {
+            const json& s = e["resize"];
+            if (!s.is_array() || s.size() != 2 || !s[0].is_number_integer() ||
+                !s[1].is_number_integer() || s[0].get<int64_t>() < 1 || s[1].get<int64_t>() < 1 ||
+                s[0].get<int64_t>() > 16384 || s[1].get<int64_t>() > 16384) {
+                return r.Fail(at + "/resize", "expected [width, height] in pixels");
+            }
+            h.kind = HostEvent::Kind::Resize;
+            h.width = s[0].get<int>();
+            h.height = s[1].get<int>();
+        } else {
+            return r.Fail(at, "expected a \"pointer\", \"app\" or \"resize\" event");
+        }
+        out.events.push_back(event);
+    }
+    return true;
+}
+
+bool SessionRecording::LoadFile(const std::string& path, SessionRecording& out,
+                                std::string& error) {
+    std::string text;
+    if (!platform::RegularFile::Read(path, kMaxFileBytes, text, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return Parse(text, path, out, error);
+}
+
+}  // namespace crewrun

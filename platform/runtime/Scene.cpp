@@ -1,9 +1,0 @@
-#include "platform/runtime/Scene.h"
-
-#include "platform/core/SceneObject.h"
-
-namespace platform {
-
-Scene::~Scene() = default;
-
-}  // namespace platform
