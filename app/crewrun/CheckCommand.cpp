@@ -94,7 +94,7 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         }
         ++checked;
         for (const platform::LogLine& line : log.Lines()) {
-            if (line.level == platform::LogLevel::Info) continue;
+            if (line.level < platform::LogLevel::Warning) continue;
             err << line.text << "\n";
             if (line.level == platform::LogLevel::Error) ok = false;
         }

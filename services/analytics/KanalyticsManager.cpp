@@ -1,4 +1,4 @@
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 
 #include <string>
 
@@ -82,7 +82,7 @@ void KanalyticsManager::Message(std::string_view message) {
 }
 
 void KanalyticsManager::Reflect(platform::Reflector<KanalyticsManager>& r) {
-    r.Field("debug", &KanalyticsManager::debug)
+    r.Field("debug", &KanalyticsManager::debug, "also log each milestone (a yellow info line)")
         .Method("LevelStart", &KanalyticsManager::LevelStart)
         .Method("LevelStartEvent", &KanalyticsManager::LevelStartEvent)
         .Method("LevelFaild", &KanalyticsManager::LevelFaild);

@@ -1,4 +1,4 @@
-#include "services/ColoredLog.h"
+#include "services/log/ColoredLog.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "game/objects/ParticlesTint.h"
+#include "game/objects/tint/ParticlesTint.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Random.h"
@@ -27,8 +27,9 @@ void ParticlesTint::OnStart() {
 }
 
 void ParticlesTint::Reflect(platform::Reflector<ParticlesTint>& r) {
-    r.Field("particles", &ParticlesTint::particles)
-        .Field("colorsSettings", &ParticlesTint::colorsSettings);
+    r.Field("particles", &ParticlesTint::particles,
+            "effects whose start colour is set from the palette")
+        .Field("colorsSettings", &ParticlesTint::colorsSettings, "none: nothing is tinted");
 }
 
 }  // namespace Korvane

@@ -1,12 +1,12 @@
-#include "services/VibrationManager.h"
+#include "services/haptics/VibrationManager.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Store.h"
-#include "services/PrintMachineHandler.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUIActions.h"
 
 namespace {
@@ -93,9 +93,12 @@ void VibrationManager::LoopStop() {
 }
 
 void VibrationManager::Reflect(platform::Reflector<VibrationManager>& r) {
-    r.Field("loopIntensity", &VibrationManager::loopIntensity)
-        .Field("loopSharpness", &VibrationManager::loopSharpness)
-        .Field("loopDuration", &VibrationManager::loopDuration);
+    r.Field("loopIntensity", &VibrationManager::loopIntensity,
+            "intensity of the continuous haptic, 0..1")
+        .Field("loopSharpness", &VibrationManager::loopSharpness,
+               "sharpness of the continuous haptic, 0..1")
+        .Field("loopDuration", &VibrationManager::loopDuration, "duration of the continuous haptic",
+               "s");
 }
 
 PLATFORM_REGISTER_TYPE(VibrationManager)

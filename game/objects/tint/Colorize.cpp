@@ -1,13 +1,13 @@
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 
-#include "game/objects/WaterComponent.h"
+#include "game/objects/tint/WaterComponent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/render/MaterialTweens.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 
@@ -61,12 +61,14 @@ void Colorize::OnTriggerEnter(platform::Collider& other) {
 }
 
 void Colorize::Reflect(platform::Reflector<Colorize>& r) {
-    r.Field("others", &Colorize::others)
-        .Field("mesh", &Colorize::mesh)
-        .Field("tinted", &Colorize::tinted)
-        .Field("textures", &Colorize::textures)
-        .Field("particles", &Colorize::particles)
-        .Field("splashParticle", &Colorize::splashParticle)
+    r.Field("others", &Colorize::others,
+            "objects whose decal projector gets its own material copy that follows the tint")
+        .Field("mesh", &Colorize::mesh, "the body; its own material instance shows the tint")
+        .Field("tinted", &Colorize::tinted, "true while the colour differs from the default colour")
+        .Field("textures", &Colorize::textures, "candidates for \"_ShadowTex\" of the decal copies")
+        .Field("particles", &Colorize::particles, "effects whose start colour follows the tint")
+        .Field("splashParticle", &Colorize::splashParticle,
+               "restarted whenever the follower enters a water pool")
         .Method("Clear", &Colorize::Clear);
 }
 

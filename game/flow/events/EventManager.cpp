@@ -1,4 +1,4 @@
-#include "game/flow/EventManager.h"
+#include "game/flow/events/EventManager.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -69,7 +69,8 @@ void EventManager::StartLevel() {
 }
 
 void EventManager::Reflect(platform::Reflector<EventManager>& r) {
-    r.Field("eventDictionary", &EventManager::eventDictionary)
+    r.Field("eventDictionary", &EventManager::eventDictionary,
+            "the hub's entries, searched front to back")
         .Method("Invoke", &EventManager::Invoke)
         .Method("StartLevel", &EventManager::StartLevel);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/objects/ColorSettings.h"
+#include "game/objects/tint/ColorSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

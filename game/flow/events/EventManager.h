@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/EventObject.h"
+#include "game/flow/events/EventObject.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

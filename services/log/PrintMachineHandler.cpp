@@ -1,4 +1,4 @@
-#include "services/PrintMachineHandler.h"
+#include "services/log/PrintMachineHandler.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/objects/WaterComponent.h"
+#include "game/objects/tint/WaterComponent.h"
 
 #include <string>
 #include <vector>
 
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -67,11 +67,14 @@ void WaterComponent::OnTriggerEnter(platform::Collider& other) {
 }
 
 void WaterComponent::Reflect(platform::Reflector<WaterComponent>& r) {
-    r.Field("settings", &WaterComponent::settings)
-        .Field("mask", &WaterComponent::mask)
-        .Field("isWater", &WaterComponent::isWater)
-        .Field("forceColor", &WaterComponent::forceColor)
-        .Field("indexColor", &WaterComponent::indexColor);
+    r.Field("settings", &WaterComponent::settings, "the tint colours the pool picks from")
+        .Field("mask", &WaterComponent::mask,
+               "its integer value becomes the pool's layer number (not the layer selected in it)")
+        .Field("isWater", &WaterComponent::isWater, "fresh water: washes tints off")
+        .Field("forceColor", &WaterComponent::forceColor,
+               "every follower gets entry `indexColor`, and the pool shows it")
+        .Field("indexColor", &WaterComponent::indexColor,
+               "entry of settings' colours used while forceColor is set");
 }
 
 }  // namespace Korvane

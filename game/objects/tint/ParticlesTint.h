@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/objects/ColorPalette.h"
+#include "game/objects/tint/ColorPalette.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/ParticleEffect.h"

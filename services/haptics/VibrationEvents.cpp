@@ -1,4 +1,4 @@
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Trace.h"
