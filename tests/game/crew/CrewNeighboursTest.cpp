@@ -196,7 +196,7 @@ TEST(CrewNeighbours, SpheresOutsideTheSnapshotGoToTheQuery) {
         Vector3 fast, slow;
         const int n = w.crew->Neighbours().Sum(*w.crew, row.at, row.radius, Mask(), nullptr, fast);
         EXPECT_EQ(n, CrewNeighbours::Query(row.at, row.radius, Mask(), nullptr, slow));
-        EXPECT_TRUE(fast == slow);
+        EXPECT_EQ(fast, slow);
         EXPECT_EQ(w.world.Log().Count(platform::LogLevel::Error), row.error ? 2u : 0u);
         if (row.radius > 0 && !row.error) {
             EXPECT_GT(n, 0);
