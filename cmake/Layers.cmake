@@ -17,7 +17,7 @@ else()
   target_link_libraries(crew_engine_deps INTERFACE
     nlohmann_json::nlohmann_json Threads::Threads
     PkgConfig::BULLET PkgConfig::BOX2D PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL
-    crew_stb crew_tweeny)
+    PkgConfig::DEFLATE crew_stb crew_tweeny)
   # Bullet's headers are not warning-clean.
   target_include_directories(crew_engine_deps SYSTEM INTERFACE
     ${BULLET_INCLUDE_DIRS} ${BOX2D_INCLUDE_DIRS})
@@ -74,3 +74,7 @@ foreach(layer ${CREW_LAYERS})
 endforeach()
 add_library(crew_platform ALIAS ${engine_top})
 add_library(crew_game ALIAS ${below})
+
+# The overlap lanes round alike at every width and in the browser: no fused multiply-adds.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/physics/OverlapLanes.cpp
+  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
