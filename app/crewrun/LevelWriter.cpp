@@ -458,19 +458,21 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
         }
     objects.push_back(
         Obj("FinishLine", Transform(end.position, yawEnd), Json::array(), std::move(squares)));
-    // Confetti in the game's five colours, one burst of each.
+    // Confetti in the game's five colours, one burst of each: small hard-edged paper squares.
     Json bursts = Json::array();
     const char* confettiColours[] = {"#ff5c8c", "#4dadff", "#ffc72e", "#8c66fa", "#59e68c"};
     for (int k = 0; k < 5; ++k)
         bursts.push_back(Obj(Cat("Confetti_", k), Transform({float(k - 2) * 1.2f, 0, 0}),
                              Json::array({Component("platform::ParticleEffect",
                                                     {{"looping", true},
-                                                     {"emissionRate", 14},
-                                                     {"startSpeed", 4},
-                                                     {"startLifetime", 2.5},
-                                                     {"gravityModifier", 0.4},
+                                                     {"emissionRate", 22},
+                                                     {"startSpeed", 4.5},
+                                                     {"startLifetime", 2.8},
+                                                     {"gravityModifier", 0.3},
                                                      {"coneAngle", 60},
-                                                     {"startSize", 0.25},
+                                                     {"startSize", 0.11},
+                                                     {"fadeOut", false},
+                                                     {"material", "materials/Confetti"},
                                                      {"startColor", confettiColours[k]}})})));
     Json confetti = Obj("Confetti", Transform(end.position + end.forward * 3.0f + Vector3{0, 4, 0}),
                         Json::array(), std::move(bursts));
