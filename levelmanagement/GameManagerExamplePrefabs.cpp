@@ -48,7 +48,8 @@ void GameManagerExamplePrefabs::SaveLevel() {
 }
 
 void GameManagerExamplePrefabs::Reflect(platform::Reflector<GameManagerExamplePrefabs>& r) {
-    r.Field("levelLoadManager", &GameManagerExamplePrefabs::levelLoadManager)
+    r.Field("levelLoadManager", &GameManagerExamplePrefabs::levelLoadManager,
+            "the loader the example drives")
         .Method("LevelCompleted", &GameManagerExamplePrefabs::LevelCompleted)
         .Method("RetryLevel", &GameManagerExamplePrefabs::RetryLevel)
         .Method("LoadNextLevel", &GameManagerExamplePrefabs::LoadNextLevel);

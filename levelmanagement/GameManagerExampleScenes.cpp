@@ -39,7 +39,8 @@ void GameManagerExampleScenes::SaveLevel() {
 }
 
 void GameManagerExampleScenes::Reflect(platform::Reflector<GameManagerExampleScenes>& r) {
-    r.Field("levelLoadManager", &GameManagerExampleScenes::levelLoadManager)
+    r.Field("levelLoadManager", &GameManagerExampleScenes::levelLoadManager,
+            "the loader the example drives")
         .Method("LevelCompleted", &GameManagerExampleScenes::LevelCompleted)
         .Method("RetryLevel", &GameManagerExampleScenes::RetryLevel)
         .Method("LoadNextLevel", &GameManagerExampleScenes::LoadNextLevel);

@@ -28,7 +28,8 @@ void LoadSavedLevel::OnStart() {
 }
 
 void LoadSavedLevel::Reflect(platform::Reflector<LoadSavedLevel>& r) {
-    r.Field("levelManager", &LoadSavedLevel::levelManager);
+    r.Field("levelManager", &LoadSavedLevel::levelManager,
+            "the loader that loads the stored level at start");
 }
 
 PLATFORM_REGISTER_TYPE(LoadSavedLevel)

@@ -49,9 +49,12 @@ void PrefabLevelManager::UnloadCurrentLevel() {
 }
 
 void PrefabLevelManager::Reflect(platform::Reflector<PrefabLevelManager>& r) {
-    r.Field("levelSet", &PrefabLevelManager::levelSet)
-        .Field("customLevelSpawnPos", &PrefabLevelManager::customLevelSpawnPos)
-        .Field("customLevelSpawnRot", &PrefabLevelManager::customLevelSpawnRot)
+    r.Field("levelSet", &PrefabLevelManager::levelSet,
+            "the level templates this loader instantiates")
+        .Field("customLevelSpawnPos", &PrefabLevelManager::customLevelSpawnPos,
+               "where a level template is placed", "world units")
+        .Field("customLevelSpawnRot", &PrefabLevelManager::customLevelSpawnRot,
+               "rotation a level template is placed with")
         .Method("LoadNext", &PrefabLevelManager::LoadNextLevel);
 }
 

@@ -35,7 +35,7 @@ void SceneLevelManager::UnloadCurrentLevel() {
 }
 
 void SceneLevelManager::Reflect(platform::Reflector<SceneLevelManager>& r) {
-    r.Field("levelSet", &SceneLevelManager::levelSet)
+    r.Field("levelSet", &SceneLevelManager::levelSet, "the level scenes this loader plays")
         .Method("LoadNext", &SceneLevelManager::LoadNextLevel);
 }
 

@@ -62,11 +62,13 @@ void ScreenFadeController::Complete(uint32_t id, bool hide) {
 }
 
 void ScreenFadeController::Reflect(platform::Reflector<ScreenFadeController>& r) {
-    r.Field("fadeImg", &ScreenFadeController::fadeImg)
-        .Field("canvas", &ScreenFadeController::canvas)
-        .Field("cam", &ScreenFadeController::cam)
-        .Field("fadeInDuration", &ScreenFadeController::fadeInDuration)
-        .Field("fadeOutDuration", &ScreenFadeController::fadeOutDuration)
+    r.Field("fadeImg", &ScreenFadeController::fadeImg, "the full-screen image whose alpha is faded")
+        .Field("canvas", &ScreenFadeController::canvas, "enabled only while a fade shows")
+        .Field("cam", &ScreenFadeController::cam, "its object is active only while a fade shows")
+        .Field("fadeInDuration", &ScreenFadeController::fadeInDuration,
+               "duration of a fade from black to the game", "s")
+        .Field("fadeOutDuration", &ScreenFadeController::fadeOutDuration,
+               "duration of a fade from the game to black", "s")
         .Method("FadeIn", &ScreenFadeController::FadeInWired)
         .Method("FadeOut", &ScreenFadeController::FadeOutWired);
 }

@@ -25,7 +25,7 @@ void UIDebugCanvas::Debug_TriggerSkipLevel() {
 }
 
 void UIDebugCanvas::Reflect(platform::Reflector<UIDebugCanvas>& r) {
-    r.Field("LevelSkipCall", &UIDebugCanvas::LevelSkipCall)
+    r.Field("LevelSkipCall", &UIDebugCanvas::LevelSkipCall, "what the skip action runs")
         .Method("Debug_TriggerLevelComplete", &UIDebugCanvas::Debug_TriggerLevelComplete)
         .Method("Debug_TriggerLevelLose", &UIDebugCanvas::Debug_TriggerLevelLose)
         .Method("Debug_TriggerSkipLevel", &UIDebugCanvas::Debug_TriggerSkipLevel);

@@ -28,7 +28,8 @@ void UISetLevelIndex::OnEnable() {
 }
 
 void UISetLevelIndex::Reflect(platform::Reflector<UISetLevelIndex>& r) {
-    r.Field("levelLoadManager", &UISetLevelIndex::levelLoadManager);
+    r.Field("levelLoadManager", &UISetLevelIndex::levelLoadManager,
+            "left empty: the first loaded loader asset of either kind, kept here once found");
 }
 
 PLATFORM_REGISTER_TYPE(UISetLevelIndex)

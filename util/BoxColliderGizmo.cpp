@@ -15,9 +15,11 @@ void BoxColliderGizmo::OnLateUpdate() {
 }
 
 void BoxColliderGizmo::Reflect(platform::Reflector<BoxColliderGizmo>& r) {
-    r.Field("boxCollider", &BoxColliderGizmo::boxCollider)
-        .Field("color", &BoxColliderGizmo::color)
-        .Field("OnSelectedOnly", &BoxColliderGizmo::OnSelectedOnly);
+    r.Field("boxCollider", &BoxColliderGizmo::boxCollider,
+            "left empty: the box collider of the same object, taken when first drawn")
+        .Field("color", &BoxColliderGizmo::color, "colour of the debug overlay's solid box")
+        .Field("OnSelectedOnly", &BoxColliderGizmo::OnSelectedOnly,
+               "draw the box only while the object is selected in the overlay");
 }
 
 PLATFORM_REGISTER_TYPE(BoxColliderGizmo)

@@ -11,7 +11,9 @@ void SimpleGizmo::OnLateUpdate() {
 }
 
 void SimpleGizmo::Reflect(platform::Reflector<SimpleGizmo>& r) {
-    r.Field("color", &SimpleGizmo::color).Field("size", &SimpleGizmo::size);
+    r.Field("color", &SimpleGizmo::color, "colour of the debug overlay's solid box")
+        .Field("size", &SimpleGizmo::size, "size of the box drawn at the object, in its local axes",
+               "world units");
 }
 
 PLATFORM_REGISTER_TYPE(SimpleGizmo)

@@ -1,4 +1,5 @@
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/TemplateExpand.h"
 #include "levelmanagement/LevelSetScene.h"
 #include "platform/data/AssetCache.h"
 #include "platform/data/JsonFile.h"
@@ -107,8 +108,22 @@ void BotPilot::Record(std::string_view line) {
     if (!r.is_object()) return;
     const std::string kind = Text(r, "kind");
     const double time = Number(r, "time", now_);
-    if (kind == "scene" && Text(r, "phase") == "loaded") {
-        EnterLevel(Text(r, "name"));
+    if (kind == "scene") {
+        const std::string name = Text(r, "name");
+        const std::string phase = Text(r, "phase");
+        if (phase == "requested") {
+            const bool level = std::find(levels_.begin(), levels_.end(), name) != levels_.end();
+            requested_ = level ? name : std::string();
+            requestedAt_ = time;
+            loadError_.clear();
+        } else if (phase == "loaded") {
+            requested_.clear();
+            EnterLevel(name);
+        }
+    } else if (kind == "log") {
+        // The loader's message, should the level asked for never come up.
+        if (!requested_.empty() && loadError_.empty() && Text(r, "level") == "error")
+            loadError_ = Text(r, "text");
     } else if (kind == "event") {
         const std::string name = Text(r, "name");
         if (name == "StartLevel" && state_ == State::WaitingStart) {
@@ -139,6 +154,11 @@ void BotPilot::Record(std::string_view line) {
     }
 }
 
+std::string BotPilot::FailedLoad(double now) const {
+    if (requested_.empty() || loadError_.empty() || now < requestedAt_ + 1.0) return {};
+    return "level scene '" + requested_ + "' did not load: " + loadError_;
+}
+
 void BotPilot::EnterLevel(const std::string& scene) {
     const auto it = std::find(levels_.begin(), levels_.end(), scene);
     if (it == levels_.end()) return;  // the start-up scene, or anything else
@@ -154,7 +174,9 @@ void BotPilot::EnterLevel(const std::string& scene) {
         error_ = "bot: cannot read the layout of " + scene + ": " + file.Error().Message();
         return;
     }
-    if (!BotLayout::Read(file.Value(), layout_, error)) {
+    // The level's pieces are template instances: the layout is read from what they hold.
+    nlohmann::json expanded = file.Value();
+    if (!ExpandTemplates(expanded, assets_, error) || !BotLayout::Read(expanded, layout_, error)) {
         error_ = "bot: cannot read the layout of " + scene + ": " + display + ": " + error;
         return;
     }

@@ -67,6 +67,9 @@ public:
     /// False once something went wrong that the pilot cannot play past (message in Error()).
     bool Ok() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
+    /// Why the level scene asked for has not come up a second after the request (the
+    /// loader's error), or empty.
+    std::string FailedLoad(double now) const;
     /// Game time of the last level start, end and continue press (negative until then).
     double LastStart() const { return startTime_; }
     double LastEnd() const { return endTime_; }
@@ -125,6 +128,9 @@ private:
     int tapFrames_ = 0;
     std::pair<float, float> tapPos_{};
     int entered_ = 0;
+    // The level scene asked for and not yet shown, and the first error logged since.
+    std::string requested_, loadError_;
+    double requestedAt_ = 0.0;
     std::vector<BotResult> results_;
     std::string error_;
 };

@@ -21,7 +21,8 @@ BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth,
     const float range = std::isfinite(layout.maxOffsetX)
                             ? std::clamp(layout.maxOffsetX, 0.1f, kMaxPlanRange)
                             : kMaxPlanRange;
-    const int lanes = std::max(2, int(std::round(range * 2.0f / 0.1f)) + 1);
+    // Lanes 0.1 apart, at most 401 of them: a wider range gets coarser lanes.
+    const int lanes = std::clamp(int(std::round(range * 2.0f / 0.1f)) + 1, 2, 401);
     auto laneValue = [&](int k) { return -range + 2.0f * range * float(k) / float(lanes - 1); };
     const int n = BotPlan::kSamples + 1;
     // Followers lag behind the target: areas count a little before they start.

@@ -28,9 +28,9 @@ struct PlanStart {
 /// Plans a run: through colour pools and pick-ups, clear of obstacles and fresh water
 /// (Win), or the other way round (Crash). `halfWidth` is how far the crew spreads sideways
 /// around its steering target. Without `from` the plan starts in the middle at the start;
-/// with it, the plan holds `from.value` up to `from.at` and goes on from there. The steering
-/// range is planned at most kMaxRange wide on each side, so its cost stays bounded whatever
-/// the level says.
+/// with it, the plan holds `from.value` up to `from.at` and goes on from there. At most
+/// kMaxPlanRange each side and 401 lanes across are planned, so the cost stays bounded
+/// whatever the level says.
 BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth = 1.3f,
                 std::optional<PlanStart> from = std::nullopt);
 

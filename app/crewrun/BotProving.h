@@ -24,10 +24,12 @@ struct DifficultyRequest {
     std::vector<int> levels;
     std::string skill = "casual";
     int runs = 20;
-    /// Processes at once; 0: the machine's cores; 1 plays here, one run after the other.
+    /// Processes at once; 0: the machine's cores.
     int jobs = 0;
     BotMode mode = BotMode::Win;
     int width = 1080, height = 1920;
+    /// The crewrun executable the runs use; empty: this program.
+    std::string program;
 };
 
 /// One row per level, in set order. False with `error` (the level, seeds and the child's

@@ -1,6 +1,7 @@
 #include "app/crewrun/TypesCommand.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/TypeSchemas.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Tags.h"
@@ -158,6 +160,13 @@ Json Catalog() {
         Json fields = Json::array();
         t->ForEachField([&](const platform::FieldInfo& f) {
             Json field = {{"name", f.name}, {"kind", KindText(*f.type, enums)}};
+            if (!f.description.empty()) field["description"] = f.description;
+            if (!f.unit.empty()) field["unit"] = f.unit;
+            if (f.range) {
+                field["range"] = {{"min", f.range->min},
+                                  {"max", f.range->max},
+                                  {"minExcluded", f.range->minExcluded}};
+            }
             if (defaults.contains(f.name)) field["default"] = defaults[f.name];
             if (f.owner != t) field["from"] = f.owner->name;
             fields.push_back(std::move(field));
@@ -235,6 +244,38 @@ void AddNames(std::string& md, const Json& list) {
     }
 }
 
+// Text for a table cell: a bare '|' would end it.
+std::string Cell(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// "0..1000", "above 0, up to 100": what loading accepts.
+std::string RangeText(const Json& range) {
+    auto number = [](const Json& v) {
+        const double d = v.get<double>();
+        if (d == static_cast<double>(static_cast<int64_t>(d)))
+            return std::to_string(static_cast<int64_t>(d));
+        // A bound given as a float constant prints as that float (0.001).
+        char text[32];
+        const float f = static_cast<float>(d);
+        const char* end = static_cast<double>(f) == d
+                              ? std::to_chars(text, text + sizeof text, f).ptr
+                              : std::to_chars(text, text + sizeof text, d).ptr;
+        return std::string(static_cast<const char*>(text), end);
+    };
+    if (range["minExcluded"].get<bool>())
+        return std::string("above ")
+            .append(number(range["min"]))
+            .append(", up to ")
+            .append(number(range["max"]));
+    return number(range["min"]).append("..").append(number(range["max"]));
+}
+
 std::string Markdown(const Json& c) {
     std::string md =
         "# Types data may name\n\n"
@@ -242,17 +283,26 @@ std::string Markdown(const Json& c) {
         "is stale (regenerate with `build/bin/crewrun types > assets/TYPES.md`).\n"
         "A component or asset type is written by its full name (`platform::Camera`) or by its "
         "short name when that is unique (`Camera`). Defaults are what a field holds when a file "
-        "leaves it out.\n";
+        "leaves it out; a number outside its range is refused at load. `crewrun types --schema "
+        "DIR` writes JSON Schemas of scenes, templates and settings files for editors.\n";
     for (const Json& t : c["types"]) {
         Add(md, {"\n## ", Str(t["name"]), "\n\n", Str(t["category"])});
         if (t.contains("base")) Add(md, {", from ", Str(t["base"])});
         if (t.contains("abstract")) md += ", abstract (not made from data)";
         md += "\n";
         if (!t["fields"].empty()) {
-            md += "\n| field | kind | default |\n|---|---|---|\n";
+            md +=
+                "\n| field | kind | unit | range | default | meaning "
+                "|\n|---|---|---|---|---|---|\n";
             for (const Json& f : t["fields"]) {
                 Add(md, {"| ", Str(f["name"]), " | ", Str(f["kind"]), " | "});
+                if (f.contains("unit")) md += Cell(Str(f["unit"]));
+                md += " | ";
+                if (f.contains("range")) md += RangeText(f["range"]);
+                md += " | ";
                 if (f.contains("default")) Add(md, {"`", Compact(f["default"]), "`"});
+                md += " | ";
+                if (f.contains("description")) md += Cell(Str(f["description"]));
                 md += " |\n";
             }
         }
@@ -302,8 +352,19 @@ std::string TypesText(bool json) {
 
 int TypesCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     bool json = false, help = false;
-    ArgParser parser("crewrun types [--json]");
+    std::string schemaDir;
+    ArgParser parser("crewrun types [--json | --schema DIR]");
     parser.Flag("--json", "one JSON document instead of Markdown", [&] { json = true; })
+        .Option("--schema", "DIR",
+                "write scene.schema.json, template.schema.json and settings.schema.json there",
+                [&](std::string_view value, std::string& why) {
+                    if (value.empty()) {
+                        why = "needs a folder";
+                        return false;
+                    }
+                    schemaDir = std::string(value);
+                    return true;
+                })
         .Flag("--help", "show this text", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
@@ -313,6 +374,15 @@ int TypesCommand(std::span<const std::string_view> args, std::ostream& out, std:
         out << "Lists every type, field, enumeration value, method, shader, sprite and tag data "
                "may name.\n\n"
             << parser.Usage();
+        return 0;
+    }
+    if (!schemaDir.empty()) {
+        std::string why;
+        if (!TypeSchemas::Build().Write(schemaDir, why)) {
+            err << "error: " << why << "\n";
+            return 1;
+        }
+        out << "wrote the schemas of scenes, templates and settings files to " << schemaDir << "\n";
         return 0;
     }
     out << TypesText(json);

@@ -20,8 +20,10 @@ void CameraAutoFOV::OnCreate() {
 }
 
 void CameraAutoFOV::Reflect(platform::Reflector<CameraAutoFOV>& r) {
-    r.Field("referenceVerticalFOV", &CameraAutoFOV::referenceVerticalFOV)
-        .Field("referenceAspectRatio", &CameraAutoFOV::referenceAspectRatio);
+    r.Field("referenceVerticalFOV", &CameraAutoFOV::referenceVerticalFOV,
+            "vertical field of view on the reference screen, in degrees", "degrees")
+        .Field("referenceAspectRatio", &CameraAutoFOV::referenceAspectRatio,
+               "width / height of the reference screen (9:16 portrait)");
 }
 
 }  // namespace Korvane

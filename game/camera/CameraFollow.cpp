@@ -21,7 +21,10 @@ void CameraFollow::OnPhysicsStep() {
 }
 
 void CameraFollow::Reflect(platform::Reflector<CameraFollow>& r) {
-    r.Field("target", &CameraFollow::target).Field("offset", &CameraFollow::offset);
+    r.Field("target", &CameraFollow::target, "what the camera follows and looks at")
+        .Field("offset", &CameraFollow::offset,
+               "wanted position relative to the target, in its axes (negative z: behind)",
+               "world units");
 }
 
 }  // namespace Korvane

@@ -41,9 +41,11 @@ void CrewFocus::OnUpdate() {
 }
 
 void CrewFocus::Reflect(platform::Reflector<CrewFocus>& r) {
-    r.Field("crew", &CrewFocus::crew)
-        .Field("height", &CrewFocus::height)
-        .Field("sharpness", &CrewFocus::sharpness);
+    r.Field("crew", &CrewFocus::crew, "the crew whose followers are watched")
+        .Field("height", &CrewFocus::height, "height above the followers' feet, world units",
+               "world units")
+        .Field("sharpness", &CrewFocus::sharpness,
+               "how fast it closes on a new middle, per second (0: at once)");
 }
 
 }  // namespace Korvane

@@ -6,8 +6,8 @@
 
 #include "game/DesignLimits.h"
 #include "game/crew/PathFollower.h"
-#include "game/flow/EventManager.h"
-#include "game/objects/Colorize.h"
+#include "game/flow/events/EventManager.h"
+#include "game/objects/tint/Colorize.h"
 #include "game/track/SplineController.h"
 #include "platform/core/Clone.h"
 #include "platform/core/SceneObject.h"

@@ -68,7 +68,10 @@ void DynamicOffset::OnPhysicsStep() {
 }
 
 void DynamicOffset::Reflect(platform::Reflector<DynamicOffset>& r) {
-    r.Field("follower", &DynamicOffset::follower).Field("offset", &DynamicOffset::offset);
+    r.Field("follower", &DynamicOffset::follower, "the follower whose slot is shifted")
+        .Field("offset", &DynamicOffset::offset,
+               "probe height above this object, and the size of a shift, world units",
+               "world units");
 }
 
 }  // namespace Korvane

@@ -5,7 +5,7 @@
 
 #include "game/DesignLimits.h"
 #include "game/crew/CrewController.h"
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "game/track/SplineController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
@@ -18,7 +18,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/Tweens.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 
@@ -143,7 +143,7 @@ void PathFollower::OldUpdate() {
                    t.Right() * lastMovementOffset;
     }
     position += Vector3::Up() * terrainHeight;
-    crew->Neighbours().Place(*crew, t, position, p.rot);
+    crew->Neighbours().Place(t, position, p.rot);
 }
 
 void PathFollower::FallProbe() {
@@ -183,25 +183,34 @@ void PathFollower::GroundProbe() {
 }
 
 void PathFollower::Reflect(platform::Reflector<PathFollower>& r) {
-    r.Field("spline", &PathFollower::spline)
-        .Field("guy", &PathFollower::guy)
-        .Field("guyAnimator", &PathFollower::guyAnimator)
-        .Field("offset", &PathFollower::offset)
-        .Field("movementOffset", &PathFollower::movementOffset)
-        .Field("lastMovementOffset", &PathFollower::lastMovementOffset)
-        .Field("pos", &PathFollower::pos)
+    r.Field("spline", &PathFollower::spline, "the track; set by the crew")
+        .Field("guy", &PathFollower::guy,
+               "the character model inside the follower: its collider is left out of the neighbour "
+               "query and the fall probe starts from it")
+        .Field("guyAnimator", &PathFollower::guyAnimator,
+               "receives the animation triggers: \"run\", \"idle\", \"dance1\"..\"dance4\", "
+               "\"jumpOff\", \"jumpCanvas\", \"hit\" (and \"frustrated\" from the finish gate)")
+        .Field("offset", &PathFollower::offset,
+               "formation slot: x along the follower's right, y up, z forward", "world units")
+        .Field("movementOffset", &PathFollower::movementOffset,
+               "accumulated steering, clamped each step", "world units")
+        .Field("lastMovementOffset", &PathFollower::lastMovementOffset,
+               "movementOffset smoothed over time", "world units")
+        .Field("pos", &PathFollower::pos, "own normalized track time, advanced by the crew")
         .Field("maxMovement", &PathFollower::maxMovement, "steering half-range of this follower",
                "world units")
         .Range(0, design_limits::kMaxSteer)
-        .Field("moving", &PathFollower::moving)
-        .Field("canMoveInput", &PathFollower::canMoveInput)
+        .Field("moving", &PathFollower::moving, "set while the follower runs along the track")
+        .Field("canMoveInput", &PathFollower::canMoveInput,
+               "receives the crew's steering increments")
         .Field("movementDelay", &PathFollower::movementDelay,
                "reaction factor: larger follows the crew's target faster")
         .Range(0, 1000)
-        .Field("projector", &PathFollower::projector)
-        .Field("winLabel", &PathFollower::winLabel)
-        .Field("colorManager", &PathFollower::colorManager)
-        .Field("target", &PathFollower::target)
+        .Field("projector", &PathFollower::projector, "splat decal, inactive until Splat")
+        .Field("winLabel", &PathFollower::winLabel, "win label, inactive until LabelSingal")
+        .Field("colorManager", &PathFollower::colorManager,
+               "the follower's tint; only `tinted` is read here")
+        .Field("target", &PathFollower::target, "the crew; set by the crew")
         .Method("IsWaiting", &PathFollower::IsWaiting)
         .Method("SetMoving", &PathFollower::SetMoving)
         .Method("StartDancing", &PathFollower::StartDancing)

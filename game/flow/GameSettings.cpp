@@ -3,7 +3,7 @@
 #include "platform/core/TypeBuilder.h"
 
 void Korvane::GameSettings::Reflect(platform::Reflector<GameSettings>& r) {
-    r.Field("starStep", &GameSettings::starStep);
+    r.Field("starStep", &GameSettings::starStep, "scores at which a level earns each further star");
 }
 
 PLATFORM_REGISTER_TYPE(Korvane::GameSettings)

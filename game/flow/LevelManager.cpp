@@ -1,14 +1,14 @@
 #include "game/flow/LevelManager.h"
 
 #include "game/crew/CrewController.h"
-#include "game/flow/EventManager.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/TimelineConnector.h"
+#include "game/flow/events/EventManager.h"
 #include "levelmanagement/SaveManager.h"
 #include "levelmanagement/SceneLevelManager.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIPrefabManager.h"
 
@@ -115,11 +115,14 @@ void LevelManager::ReloadLevel() {
 }
 
 void LevelManager::Reflect(platform::Reflector<LevelManager>& r) {
-    r.Field("levelManager", &LevelManager::levelManager)
-        .Field("settings", &LevelManager::settings)
-        .Field("crew", &LevelManager::crew)
-        .Field("winAnimation", &LevelManager::winAnimation)
-        .Field("gameOverAnimation", &LevelManager::gameOverAnimation)
+    r.Field("levelManager", &LevelManager::levelManager,
+            "the level loader: the index reported and stored, and where continue goes")
+        .Field("settings", &LevelManager::settings, "carried for designers; not read here")
+        .Field("crew", &LevelManager::crew, "the level's crew, started by \"StartLevel\"")
+        .Field("winAnimation", &LevelManager::winAnimation,
+               "played on a win when it has a timeline player")
+        .Field("gameOverAnimation", &LevelManager::gameOverAnimation,
+               "carried for designers; the loss plays no timeline")
         .Method("StartLevel", &LevelManager::StartLevel)
         .Method("EndLevel", &LevelManager::EndLevel)
         .Method("GameOver", &LevelManager::GameOver)

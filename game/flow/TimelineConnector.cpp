@@ -54,9 +54,11 @@ void TimelineConnector::ConnectTrack() {
 }
 
 void TimelineConnector::Reflect(platform::Reflector<TimelineConnector>& r) {
-    r.Field("director", &TimelineConnector::director)
-        .Field("level", &TimelineConnector::level)
-        .Field("elements", &TimelineConnector::elements)
+    r.Field("director", &TimelineConnector::director,
+            "the timeline's player; when unset, taken from the first direct child of `level` that "
+            "has one")
+        .Field("level", &TimelineConnector::level, "the level's root")
+        .Field("elements", &TimelineConnector::elements, "the roles, in order")
         .Method("StartAnimation", &TimelineConnector::StartAnimation);
 }
 

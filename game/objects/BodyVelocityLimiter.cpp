@@ -32,8 +32,10 @@ platform::Sequence BodyVelocityLimiter::RestoreInitialVelocitySequence(float dur
 }
 
 void BodyVelocityLimiter::Reflect(platform::Reflector<BodyVelocityLimiter>& r) {
-    r.Field("maxVelocity", &BodyVelocityLimiter::maxVelocity)
-        .Field("physicsBody", &BodyVelocityLimiter::physicsBody)
+    r.Field("maxVelocity", &BodyVelocityLimiter::maxVelocity,
+            "the configured limit, units per second (read once, at creation)", "world units per s")
+        .Field("physicsBody", &BodyVelocityLimiter::physicsBody,
+               "the body whose speed is limited; none: the one on this object")
         .Method("RestoreInitialLimit", &BodyVelocityLimiter::RestoreInitialLimit);
 }
 

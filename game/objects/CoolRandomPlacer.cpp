@@ -77,11 +77,13 @@ Vector3 CoolRandomPlacer::RandomScale(const ItemData& item) const {
 }
 
 void CoolRandomPlacer::Reflect(platform::Reflector<CoolRandomPlacer>& r) {
-    r.Field("area", &CoolRandomPlacer::area)
-        .Field("centerInOrigin", &CoolRandomPlacer::centerInOrigin)
+    r.Field("area", &CoolRandomPlacer::area,
+            "size of the box copies are placed in, along the world axes", "world units")
+        .Field("centerInOrigin", &CoolRandomPlacer::centerInOrigin,
+               "true: the box is centred on the placer; false: it extends from it along +x, +y, +z")
         .Field("totItems", &CoolRandomPlacer::totItems, "copies placed per generation", "copies")
         .Range(0, design_limits::kMaxSpawnCount)
-        .Field("items", &CoolRandomPlacer::items)
+        .Field("items", &CoolRandomPlacer::items, "the item kinds drawn from")
         .Method("Generate", &CoolRandomPlacer::Generate);
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/crew/CrewController.h"
 #include "game/crew/PathFollower.h"
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "game/track/SplineController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"

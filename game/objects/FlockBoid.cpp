@@ -35,11 +35,12 @@ void FlockBoid::OnTriggerEnter2D(platform::Collider2D& other) {
 }
 
 void FlockBoid::Reflect(platform::Reflector<FlockBoid>& r) {
-    r.Field("EndPoint", &FlockBoid::EndPoint)
-        .Field("Direction", &FlockBoid::Direction)
-        .Field("Speed", &FlockBoid::Speed)
-        .Field("InitialBurst", &FlockBoid::InitialBurst)
-        .Field("BurstDrag", &FlockBoid::BurstDrag);
+    r.Field("EndPoint", &FlockBoid::EndPoint, "the target, set by the manager")
+        .Field("Direction", &FlockBoid::Direction, "unit direction of the initial burst")
+        .Field("Speed", &FlockBoid::Speed, "force scale")
+        .Field("InitialBurst", &FlockBoid::InitialBurst,
+               "burst factor: the burst impulse is Direction * Speed * InitialBurst")
+        .Field("BurstDrag", &FlockBoid::BurstDrag, "linear drag during the burst");
 }
 
 PLATFORM_REGISTER_TYPE(FlockBoid)

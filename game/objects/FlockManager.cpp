@@ -50,16 +50,20 @@ void FlockManager::HandleBoidDestroy() {
 }
 
 void FlockManager::Reflect(platform::Reflector<FlockManager>& r) {
-    r.Field("StartPoint", &FlockManager::StartPoint)
-        .Field("EndPoint", &FlockManager::EndPoint)
-        .Field("Boid", &FlockManager::Boid)
+    r.Field("StartPoint", &FlockManager::StartPoint,
+            "parent of the spawned boids, which start there")
+        .Field("EndPoint", &FlockManager::EndPoint,
+               "the target; it and the boid carry 2D colliders, at least one of them a trigger")
+        .Field("Boid", &FlockManager::Boid, "the boid template; must carry a FlockBoid")
         .Field("BoidCount", &FlockManager::BoidCount, "boids made per spawn", "boids")
         .Range(0, Korvane::design_limits::kMaxSpawnCount)
-        .Field("BoidSpeed", &FlockManager::BoidSpeed)
-        .Field("InitialBurst", &FlockManager::InitialBurst)
-        .Field("BurstDrag", &FlockManager::BurstDrag)
-        .Field("BurstDragRandom", &FlockManager::BurstDragRandom)
-        .Field("OnBoidDestroy", &FlockManager::OnBoidDestroy)
+        .Field("BoidSpeed", &FlockManager::BoidSpeed, "each boid's Speed")
+        .Field("InitialBurst", &FlockManager::InitialBurst, "each boid's InitialBurst")
+        .Field("BurstDrag", &FlockManager::BurstDrag, "base of each boid's BurstDrag")
+        .Field("BurstDragRandom", &FlockManager::BurstDragRandom,
+               "random extra drag per boid, up to this amount")
+        .Field("OnBoidDestroy", &FlockManager::OnBoidDestroy,
+               "fired once per boid that reaches the end point")
         .Method("SpawnBoids", &FlockManager::SpawnBoids);
 }
 

@@ -43,7 +43,8 @@ void GuyShoot::Launch() {
 }
 
 void GuyShoot::Reflect(platform::Reflector<GuyShoot>& r) {
-    r.Field("shooted", &GuyShoot::shooted).Method("Launch", &GuyShoot::Launch);
+    r.Field("shooted", &GuyShoot::shooted, "set by Launch; informational only")
+        .Method("Launch", &GuyShoot::Launch);
 }
 
 }  // namespace Korvane

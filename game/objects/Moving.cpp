@@ -32,13 +32,14 @@ void Moving::OnLateUpdate() {
 }
 
 void Moving::Reflect(platform::Reflector<Moving>& r) {
-    r.Field("endMovement", &Moving::endMovement)
+    r.Field("endMovement", &Moving::endMovement,
+            "world-space offset from the start position to the far end of the slide", "world units")
         .Field("delay", &Moving::delay, "wait before the first leg of the slide", "s")
         .Range(0, design_limits::kMaxSeconds)
         .Field("speed", &Moving::speed,
                "slide speed; one leg takes the length of endMovement / speed", "world units per s")
         .Above(0, 1.0e6)
-        .Field("rotate", &Moving::rotate)
+        .Field("rotate", &Moving::rotate, "turn about the up axis while sliding")
         .Field("time360", &Moving::time360,
                "time of one full turn about the up axis while rotate is set", "s")
         .Above(0, design_limits::kMaxSeconds);

@@ -57,20 +57,25 @@ void MovingAdvanced::OnLateUpdate() {
 }
 
 void MovingAdvanced::Reflect(platform::Reflector<MovingAdvanced>& r) {
-    r.Field("objectToMove", &MovingAdvanced::objectToMove)
-        .Field("move", &MovingAdvanced::move)
-        .Field("offsetMovement", &MovingAdvanced::offsetMovement)
-        .Field("movementDelay", &MovingAdvanced::movementDelay)
+    r.Field("objectToMove", &MovingAdvanced::objectToMove,
+            "what slides and swings; this component's own object when empty")
+        .Field("move", &MovingAdvanced::move, "slide back and forth")
+        .Field("offsetMovement", &MovingAdvanced::offsetMovement,
+               "world-space offset to the far end of the slide", "world units")
+        .Field("movementDelay", &MovingAdvanced::movementDelay, "seconds before the slide starts",
+               "s")
         .Field("speed", &MovingAdvanced::speed,
                "slide speed; one leg takes the length of offsetMovement / speed",
                "world units per s")
         .Above(0, 1.0e6)
-        .Field("rotate", &MovingAdvanced::rotate)
-        .Field("angleOffset", &MovingAdvanced::angleOffset)
+        .Field("rotate", &MovingAdvanced::rotate, "swing about the up axis")
+        .Field("angleOffset", &MovingAdvanced::angleOffset, "half the swing angle, in degrees",
+               "degrees")
         .Field("time360", &MovingAdvanced::time360,
                "time of one full sweep from one end of the swing to the other", "s")
         .Above(0, design_limits::kMaxSeconds)
-        .Field("rotationDelay", &MovingAdvanced::rotationDelay);
+        .Field("rotationDelay", &MovingAdvanced::rotationDelay, "seconds before the swing starts",
+               "s");
 }
 
 }  // namespace Korvane

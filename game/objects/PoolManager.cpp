@@ -134,7 +134,7 @@ int32_t PoolManager::PoolItemsFree(std::string_view tag) {
 }
 
 void PoolManager::Reflect(platform::Reflector<PoolManager>& r) {
-    r.Field("objects", &PoolManager::objects);
+    r.Field("objects", &PoolManager::objects, "the pools, in order");
 }
 
 }  // namespace Korvane

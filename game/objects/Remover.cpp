@@ -5,7 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Layers.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace Korvane {
 
@@ -23,9 +23,10 @@ void Remover::OnCollisionEnter(const platform::Collision& collision) {
 }
 
 void Remover::Reflect(platform::Reflector<Remover>& r) {
-    r.Field("removerEvent", &Remover::removerEvent)
-        .Field("onCollision", &Remover::onCollision)
-        .Field("mask", &Remover::mask);
+    r.Field("removerEvent", &Remover::removerEvent,
+            "fired after the object has been placed on the contact")
+        .Field("onCollision", &Remover::onCollision, "when false every contact is ignored")
+        .Field("mask", &Remover::mask, "layers whose contacts count (bit n: layer n)");
 }
 
 }  // namespace Korvane

@@ -21,9 +21,10 @@ void TriggerArea::OnTriggerExit(platform::Collider&) {
 }
 
 void TriggerArea::Reflect(platform::Reflector<TriggerArea>& r) {
-    r.Field("triggerEvent", &TriggerArea::triggerEvent)
-        .Field("activate", &TriggerArea::activate)
-        .Field("deactivate", &TriggerArea::deactivate)
+    r.Field("triggerEvent", &TriggerArea::triggerEvent,
+            "when false, entering and leaving fire nothing (Activate and Deactivate still do)")
+        .Field("activate", &TriggerArea::activate, "fired on entry and by Activate")
+        .Field("deactivate", &TriggerArea::deactivate, "fired on exit and by Deactivate")
         .Method("Activate", &TriggerArea::Activate)
         .Method("Deactivate", &TriggerArea::Deactivate);
 }

@@ -70,7 +70,8 @@ void MapManager::GenerateLevel() {
 }
 
 void MapManager::Reflect(platform::Reflector<MapManager>& r) {
-    r.Field("spline", &MapManager::spline).Method("GenerateLevel", &MapManager::GenerateLevel);
+    r.Field("spline", &MapManager::spline, "the track whose control points are replaced")
+        .Method("GenerateLevel", &MapManager::GenerateLevel);
 }
 
 }  // namespace Korvane

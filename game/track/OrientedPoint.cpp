@@ -17,9 +17,11 @@ OrientedPoint::OrientedPoint(const Vector3& position, const Vector3& tangent)
 }
 
 void OrientedPoint::Reflect(platform::Reflector<OrientedPoint>& r) {
-    r.Field("pos", &OrientedPoint::pos)
-        .Field("tan", &OrientedPoint::tan)
-        .Field("rot", &OrientedPoint::rot);
+    r.Field("pos", &OrientedPoint::pos, "position on the track", "world units")
+        .Field("tan", &OrientedPoint::tan,
+               "tangent: the direction (and handle length) the track leaves the point in",
+               "world units")
+        .Field("rot", &OrientedPoint::rot, "rotation looking along the tangent, world up");
 }
 
 }  // namespace Korvane

@@ -136,15 +136,18 @@ float SplineController::ApproximateLength() const {
 }
 
 void SplineController::Reflect(platform::Reflector<SplineController>& r) {
-    r.Field("controlPoints", &SplineController::controlPoints)
-        .Field("pathPoints", &SplineController::pathPoints)
+    r.Field("controlPoints", &SplineController::controlPoints,
+            "the designer's control points, in track order")
+        .Field("pathPoints", &SplineController::pathPoints,
+               "the resampled path, in track order; rebuilt when the component starts")
         .Field("step", &SplineController::step,
                "least distance between consecutive sampled path points", "world units")
         .Range(design_limits::kMinTrackStep, design_limits::kMaxTrackStep)
         .Field("stepResolution", &SplineController::stepResolution,
                "samples taken along each control-point segment while resampling", "samples")
         .Range(2, design_limits::kMaxTrackSamples)
-        .Field("closedPath", &SplineController::closedPath)
+        .Field("closedPath", &SplineController::closedPath,
+               "adds a closing segment from the last control point back to the first")
         .Field("subdivisions", &SplineController::subdivisions,
                "samples used to measure one segment's length (for a closed path's closing segment)",
                "samples")

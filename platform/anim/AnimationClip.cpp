@@ -62,10 +62,12 @@ void AnimationClip::Prepare() {
 }  // namespace platform
 
 void platform::AnimationClip::Reflect(Reflector<AnimationClip>& r) {
-    r.Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop)
-        .Field("curves", &AnimationClip::curves)
-        .Field("events", &AnimationClip::events);
+    r.Field("length", &AnimationClip::length,
+            "seconds of one play-through; 0: up to the last key or event", "s")
+        .Field("loop", &AnimationClip::loop,
+               "starts over at the end instead of holding the last pose")
+        .Field("curves", &AnimationClip::curves, "the animated properties")
+        .Field("events", &AnimationClip::events, "method calls at times of the clip");
 }
 
 PLATFORM_REGISTER_TYPE(platform::AnimationClip)

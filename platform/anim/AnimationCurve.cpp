@@ -28,10 +28,13 @@ float AnimationCurve::EvaluateStep(float time) const {
 }  // namespace platform
 
 void platform::AnimationCurve::Reflect(Reflector<AnimationCurve>& r) {
-    r.Field("path", &AnimationCurve::path)
-        .Field("component", &AnimationCurve::component)
-        .Field("property", &AnimationCurve::property)
-        .Field("keys", &AnimationCurve::keys);
+    r.Field("path", &AnimationCurve::path,
+            "child names below the animator's object separated by '/', empty for the object itself")
+        .Field(
+            "component", &AnimationCurve::component,
+            "registered type name of the component (\"platform::UIImage\" or a unique short name)")
+        .Field("property", &AnimationCurve::property, "property or field path, see above")
+        .Field("keys", &AnimationCurve::keys, "keys in ascending time order");
 }
 
 PLATFORM_REGISTER_TYPE(platform::AnimationCurve)

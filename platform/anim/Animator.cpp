@@ -482,9 +482,12 @@ bool Animator::FireEvents(float from, float to, bool includeFrom) {
 }  // namespace platform
 
 void platform::Animator::Reflect(Reflector<Animator>& r) {
-    r.Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime)
+    r.Field("controller", &Animator::controller,
+            "the state machine; replacing it rebinds at the next update")
+        .Field("speed", &Animator::speed,
+               "playback rate of every state (negative values count as 0)")
+        .Field("unscaledTime", &Animator::unscaledTime,
+               "advances by real time (unaffected by the time scale) instead of game time")
         .Method("SetTrigger", &Animator::SetTrigger)
         .Method("ResetTrigger", &Animator::ResetTrigger)
         .Method("Play", &Animator::PlayState)

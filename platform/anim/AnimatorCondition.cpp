@@ -3,9 +3,10 @@
 #include "platform/core/TypeBuilder.h"
 
 void platform::AnimatorCondition::Reflect(Reflector<AnimatorCondition>& r) {
-    r.Field("parameter", &AnimatorCondition::parameter)
-        .Field("mode", &AnimatorCondition::mode)
-        .Field("threshold", &AnimatorCondition::threshold);
+    r.Field("parameter", &AnimatorCondition::parameter, "name of a float, bool or int parameter")
+        .Field("mode", &AnimatorCondition::mode, "the test made")
+        .Field("threshold", &AnimatorCondition::threshold,
+               "compared with for Greater, Less and Equals");
 }
 
 PLATFORM_REGISTER_TYPE(platform::AnimatorCondition)

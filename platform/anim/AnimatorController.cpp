@@ -82,10 +82,13 @@ bool AnimatorController::Validate() const {
 }  // namespace platform
 
 void platform::AnimatorController::Reflect(Reflector<AnimatorController>& r) {
-    r.Field("parameters", &AnimatorController::parameters)
-        .Field("states", &AnimatorController::states)
-        .Field("transitions", &AnimatorController::transitions)
-        .Field("defaultState", &AnimatorController::defaultState);
+    r.Field("parameters", &AnimatorController::parameters,
+            "triggers, floats, bools and ints, by unique name")
+        .Field("states", &AnimatorController::states, "states by unique name")
+        .Field("transitions", &AnimatorController::transitions,
+               "checked in order; the first that can be taken is")
+        .Field("defaultState", &AnimatorController::defaultState,
+               "name of the starting state; empty: the first state");
 }
 
 PLATFORM_REGISTER_TYPE(platform::AnimatorController)

@@ -3,11 +3,12 @@
 #include "platform/core/TypeBuilder.h"
 
 void platform::AnimatorParameter::Reflect(Reflector<AnimatorParameter>& r) {
-    r.Field("name", &AnimatorParameter::name)
-        .Field("kind", &AnimatorParameter::kind)
-        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .Field("defaultBool", &AnimatorParameter::defaultBool)
-        .Field("defaultInt", &AnimatorParameter::defaultInt);
+    r.Field("name", &AnimatorParameter::name, "unique within the controller")
+        .Field("kind", &AnimatorParameter::kind, "what kind of value it holds")
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat,
+               "starting value of a float parameter")
+        .Field("defaultBool", &AnimatorParameter::defaultBool, "starting value of a bool parameter")
+        .Field("defaultInt", &AnimatorParameter::defaultInt, "starting value of an int parameter");
 }
 
 PLATFORM_REGISTER_TYPE(platform::AnimatorParameter)

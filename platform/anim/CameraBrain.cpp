@@ -59,7 +59,7 @@ void CameraBrain::OnLateUpdate() {
         // Blend from wherever the real camera is now, mid-blend or placed by a rig included;
         // only a camera followed from the brain's very first frame is taken at once.
         const float lens = ReadFieldOfView();
-        from_ = {own.Position(), own.Rotation(),
+        from_ = {own.DrawnPosition(), own.DrawnRotation(),
                  active_ ? pose_.fieldOfView : (lens > 0.0f ? lens : target->fieldOfView)};
         const float seconds = blend >= 0.0f ? blend : defaultBlend;
         blendDuration_ = !first && seconds > 0.0f ? seconds : 0.0f;
@@ -120,11 +120,18 @@ void CameraBrain::ResolveFieldOfView() {
 }  // namespace platform
 
 void platform::CameraBrain::Reflect(Reflector<CameraBrain>& r) {
-    r.Field("defaultBlend", &CameraBrain::defaultBlend)
-        .Field("blendEase", &CameraBrain::blendEase)
-        .Field("unscaledTime", &CameraBrain::unscaledTime)
-        .Field("camera", &CameraBrain::camera)
-        .Field("blendKeepsSubject", &CameraBrain::blendKeepsSubject);
+    r.Field("defaultBlend", &CameraBrain::defaultBlend,
+            "seconds of a blend when the shot does not say", "s")
+        .Field("blendEase", &CameraBrain::blendEase, "curve of the blends")
+        .Field("unscaledTime", &CameraBrain::unscaledTime,
+               "blends by real time (unaffected by the time scale) instead of game time")
+        .Field("camera", &CameraBrain::camera,
+               "the camera component whose reflected \"fieldOfView\" is driven; none: found on the "
+               "object")
+        .Field("blendKeepsSubject", &CameraBrain::blendKeepsSubject,
+               "while blending into a camera that looks at a subject, look at that subject from "
+               "the blended position instead of turning along the shorter arc, so a turn of half a "
+               "circle never sweeps the view across the scenery beside the subject");
 }
 
 PLATFORM_REGISTER_TYPE(platform::CameraBrain)

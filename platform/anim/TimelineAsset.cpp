@@ -74,7 +74,8 @@ bool TimelineAsset::Validate() const {
 }  // namespace platform
 
 void platform::TimelineAsset::Reflect(Reflector<TimelineAsset>& r) {
-    r.Field("duration", &TimelineAsset::duration).Field("tracks", &TimelineAsset::tracks);
+    r.Field("duration", &TimelineAsset::duration, "seconds; 0: up to the end of the last clip", "s")
+        .Field("tracks", &TimelineAsset::tracks, "the tracks, each with its own output binding");
 }
 
 PLATFORM_REGISTER_TYPE(platform::TimelineAsset)

@@ -303,12 +303,17 @@ void TimelinePlayer::WarnOnce(size_t track, const std::string& message) {
 }  // namespace platform
 
 void platform::TimelinePlayer::Reflect(Reflector<TimelinePlayer>& r) {
-    r.Field("timeline", &TimelinePlayer::timeline)
-        .Field("playOnStart", &TimelinePlayer::playOnStart)
-        .Field("wrapMode", &TimelinePlayer::wrapMode)
-        .Field("unscaledTime", &TimelinePlayer::unscaledTime)
-        .Field("bindings", &TimelinePlayer::bindings)
-        .Field("exposedReferences", &TimelinePlayer::exposedReferences)
+    r.Field("timeline", &TimelinePlayer::timeline, "the timeline played")
+        .Field("playOnStart", &TimelinePlayer::playOnStart,
+               "starts playing in the component's first frame")
+        .Field("wrapMode", &TimelinePlayer::wrapMode, "what happens at the end")
+        .Field("unscaledTime", &TimelinePlayer::unscaledTime,
+               "advances by real time (unaffected by the time scale) instead of game time")
+        .Field("bindings", &TimelinePlayer::bindings,
+               "what each track drives, by track index (set in data or with SetBinding)")
+        .Field(
+            "exposedReferences", &TimelinePlayer::exposedReferences,
+            "values of the timeline's exposed references (set in data or with SetReferenceValue)")
         .Method("Play", &TimelinePlayer::Play)
         .Method("Stop", &TimelinePlayer::Stop)
         .Method("Pause", &TimelinePlayer::Pause)

@@ -3,10 +3,10 @@
 #include "platform/core/TypeBuilder.h"
 
 void platform::TimelineTrack::Reflect(Reflector<TimelineTrack>& r) {
-    r.Field("name", &TimelineTrack::name)
-        .Field("kind", &TimelineTrack::kind)
-        .Field("clips", &TimelineTrack::clips)
-        .Field("postPlayback", &TimelineTrack::postPlayback);
+    r.Field("name", &TimelineTrack::name, "stream name of the track's output; need not be unique")
+        .Field("kind", &TimelineTrack::kind, "what the track drives")
+        .Field("clips", &TimelineTrack::clips, "its clips, in time order")
+        .Field("postPlayback", &TimelineTrack::postPlayback, "activation tracks only");
 }
 
 PLATFORM_REGISTER_TYPE(platform::TimelineTrack)

@@ -58,7 +58,7 @@ bool Component::IsInvoking() const {
 }
 
 void Component::Reflect(Reflector<Component>& r) {
-    r.Field("enabled", &Component::enabled_);
+    r.Field("enabled", &Component::enabled_, "a disabled component gets no frame hooks");
 }
 
 void HookCaller::ReportException(Component& c, const char* hook, const char* what) {

@@ -13,7 +13,9 @@ ShapeParams BoxCollider::Params() const {
 }
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
-    r.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    r.Field("center", &BoxCollider::center, "centre in the object's local frame", "world units")
+        .Field("size", &BoxCollider::size,
+               "full size along the local axes, before the object's scale", "world units");
 }
 
 }  // namespace platform

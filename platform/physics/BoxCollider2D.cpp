@@ -13,7 +13,8 @@ Shape2DParams BoxCollider2D::Params() const {
 }
 
 void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) {
-    r.Field("size", &BoxCollider2D::size);
+    r.Field("size", &BoxCollider2D::size, "full width and height before the object's scale",
+            "world units");
 }
 
 }  // namespace platform

@@ -15,9 +15,12 @@ ShapeParams CharacterController::Params() const {
 }
 
 void CharacterController::Reflect(Reflector<CharacterController>& r) {
-    r.Field("center", &CharacterController::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height);
+    r.Field("center", &CharacterController::center,
+            "centre of the capsule in the object's local frame", "world units")
+        .Field("radius", &CharacterController::radius, "radius before the object's scale",
+               "world units")
+        .Field("height", &CharacterController::height,
+               "total height including the caps, before the object's scale", "world units");
 }
 
 }  // namespace platform

@@ -13,7 +13,7 @@ Shape2DParams CircleCollider2D::Params() const {
 }
 
 void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) {
-    r.Field("radius", &CircleCollider2D::radius);
+    r.Field("radius", &CircleCollider2D::radius, "radius before the object's scale", "world units");
 }
 
 }  // namespace platform

@@ -50,7 +50,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::Reflect(Reflector<Collider>& r) {
-    r.Field("isTrigger", &Collider::isTrigger);
+    r.Field("isTrigger", &Collider::isTrigger,
+            "A trigger reports overlaps and never pushes anything");
 }
 
 }  // namespace platform

@@ -37,7 +37,10 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::Reflect(Reflector<Collider2D>& r) {
-    r.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+    r.Field("isTrigger", &Collider2D::isTrigger,
+            "A trigger reports overlaps and never pushes anything")
+        .Field("offset", &Collider2D::offset, "centre offset in the object's local x-y plane",
+               "world units");
 }
 
 }  // namespace platform

@@ -65,7 +65,9 @@ void MeshCollider::OnEnable() {
 }
 
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
-    r.Field("vertices", &MeshCollider::vertices).Field("indices", &MeshCollider::indices);
+    r.Field("vertices", &MeshCollider::vertices,
+            "vertices in the object's local frame, before its scale")
+        .Field("indices", &MeshCollider::indices, "three vertex indices per triangle");
 }
 
 }  // namespace platform

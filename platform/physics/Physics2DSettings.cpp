@@ -13,8 +13,10 @@ void Physics2DSettings::OnCreate() {
 }
 
 void Physics2DSettings::Reflect(Reflector<Physics2DSettings>& r) {
-    r.Field("unitsPerMeter", &Physics2DSettings::unitsPerMeter)
-        .Field("gravity", &Physics2DSettings::gravity);
+    r.Field("unitsPerMeter", &Physics2DSettings::unitsPerMeter,
+            "world units per Box2D metre (canvas pixels: about 100)", "world units per m")
+        .Field("gravity", &Physics2DSettings::gravity, "gravity in world units per second squared",
+               "world units per s^2");
 }
 
 }  // namespace platform

@@ -80,13 +80,20 @@ void PhysicsBody::OnDisable() {
 }
 
 void PhysicsBody::Reflect(Reflector<PhysicsBody>& r) {
-    r.Field("mass", &PhysicsBody::mass)
-        .Field("drag", &PhysicsBody::drag)
-        .Field("angularDrag", &PhysicsBody::angularDrag)
-        .Field("useGravity", &PhysicsBody::useGravity)
-        .Field("isKinematic", &PhysicsBody::isKinematic)
-        .Field("velocity", &PhysicsBody::velocity)
-        .Field("angularVelocity", &PhysicsBody::angularVelocity)
+    r.Field("mass", &PhysicsBody::mass, "mass in kilograms (> 0)", "kg")
+        .Field("drag", &PhysicsBody::drag, "linear drag per second: speed decays by exp(-drag * t)",
+               "1/s")
+        .Field("angularDrag", &PhysicsBody::angularDrag, "angular drag per second, same law", "1/s")
+        .Field("useGravity", &PhysicsBody::useGravity, "world gravity applies to this body")
+        .Field("isKinematic", &PhysicsBody::isKinematic,
+               "moved by code only; the solver neither moves it nor applies forces to it")
+        .Field("velocity", &PhysicsBody::velocity,
+               "linear velocity, world units per second (dynamic bodies: written back every step)",
+               "world units per s")
+        .Field("angularVelocity", &PhysicsBody::angularVelocity,
+               "angular velocity around the world axes, radians per second (a rate, as the solver "
+               "takes it)",
+               "rad/s")
         .Method("WakeUp", &PhysicsBody::WakeUp);
 }
 

@@ -45,13 +45,19 @@ void PhysicsBody2D::OnDisable() {
 }
 
 void PhysicsBody2D::Reflect(Reflector<PhysicsBody2D>& r) {
-    r.Field("mass", &PhysicsBody2D::mass)
-        .Field("gravityScale", &PhysicsBody2D::gravityScale)
-        .Field("linearDrag", &PhysicsBody2D::linearDrag)
-        .Field("angularDrag", &PhysicsBody2D::angularDrag)
-        .Field("isKinematic", &PhysicsBody2D::isKinematic)
-        .Field("velocity", &PhysicsBody2D::velocity)
-        .Field("angularVelocity", &PhysicsBody2D::angularVelocity);
+    r.Field("mass", &PhysicsBody2D::mass, "mass in kilograms (> 0), whatever the colliders' sizes",
+            "kg")
+        .Field("gravityScale", &PhysicsBody2D::gravityScale, "multiplier of the world's 2D gravity")
+        .Field("linearDrag", &PhysicsBody2D::linearDrag,
+               "linear drag per second (Box2D damping: v *= 1 / (1 + dt * drag) each step)", "1/s")
+        .Field("angularDrag", &PhysicsBody2D::angularDrag, "angular drag per second, same law",
+               "1/s")
+        .Field("isKinematic", &PhysicsBody2D::isKinematic, "moved by code only")
+        .Field("velocity", &PhysicsBody2D::velocity,
+               "velocity in units per second (dynamic bodies: written back every step)",
+               "world units per s")
+        .Field("angularVelocity", &PhysicsBody2D::angularVelocity,
+               "angular velocity about z, radians per second", "rad/s");
 }
 
 }  // namespace platform

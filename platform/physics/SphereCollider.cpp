@@ -13,7 +13,9 @@ ShapeParams SphereCollider::Params() const {
 }
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
-    r.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    r.Field("center", &SphereCollider::center, "centre in the object's local frame", "world units")
+        .Field("radius", &SphereCollider::radius, "radius before the object's scale",
+               "world units");
 }
 
 }  // namespace platform

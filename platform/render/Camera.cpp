@@ -69,6 +69,12 @@ Matrix4x4 Camera::ViewMatrix() const {
     return Matrix4x4::Rotate(inv) * Matrix4x4::Translate(-t.Position());
 }
 
+Matrix4x4 Camera::DrawnViewMatrix() const {
+    const Transform& t = GetTransform();
+    const Quaternion inv = Quaternion::Inverse(t.DrawnRotation());
+    return Matrix4x4::Rotate(inv) * Matrix4x4::Translate(-t.DrawnPosition());
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
     float n, f;
     SafeClip(nearClipPlane, farClipPlane, n, f);
@@ -76,7 +82,14 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
+    return ViewToScreen(ViewMatrix().MultiplyPoint3x4(world));
+}
+
+Vector3 Camera::DrawnWorldToScreenPoint(const Vector3& world) const {
+    return ViewToScreen(DrawnViewMatrix().MultiplyPoint3x4(world));
+}
+
+Vector3 Camera::ViewToScreen(const Vector3& view) const {
     const float halfH = std::tan(SafeFov(fieldOfView) * Math::kDeg2Rad * 0.5f);
     const float halfW = halfH * Aspect();
     // Divide by the view depth like the projection does; a point on the camera plane has no
@@ -117,15 +130,23 @@ void Camera::OnDisable() {
 }
 
 void Camera::Reflect(Reflector<Camera>& r) {
-    r.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearColor", &Camera::clearColor)
-        .Field("skyHorizonColor", &Camera::skyHorizonColor)
-        .Field("skyZenithColor", &Camera::skyZenithColor)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("depthTextureMode", &Camera::depthTextureMode)
-        .Field("depth", &Camera::depth);
+    r.Field("fieldOfView", &Camera::fieldOfView,
+            "vertical field of view in degrees (clamped to 1..179 when used)", "degrees")
+        .Field("nearClipPlane", &Camera::nearClipPlane,
+               "distance of the near clipping plane in world units (> 0)", "world units")
+        .Field("farClipPlane", &Camera::farClipPlane,
+               "distance of the far clipping plane in world units (> near)", "world units")
+        .Field("clearColor", &Camera::clearColor,
+               "colour the screen is cleared to before this camera draws")
+        .Field("skyHorizonColor", &Camera::skyHorizonColor,
+               "sky gradient behind everything this camera draws, from the horizon colour up to "
+               "the zenith colour")
+        .Field("skyZenithColor", &Camera::skyZenithColor,
+               "top colour of the sky gradient (see skyHorizonColor)")
+        .Field("clearFlags", &Camera::clearFlags, "what is cleared before this camera draws")
+        .Field("depthTextureMode", &Camera::depthTextureMode,
+               "DEPTH: the scene depth is kept in a texture each frame for effects that sample it")
+        .Field("depth", &Camera::depth, "drawing order among cameras: lower first");
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ Matrix4x4 DecalProjector::VolumeToWorld() const {
     // The box hangs below the object: its top face passes through the object's position.
     const Matrix4x4 local =
         Matrix4x4::Translate({0.0f, -size.y * 0.5f, 0.0f}) * Matrix4x4::Scale(size);
-    return GetTransform().LocalToWorld() * local;
+    return GetTransform().DrawnLocalToWorld() * local;
 }
 
 void DecalProjector::OnEnable() {
@@ -35,9 +35,11 @@ void DecalProjector::OnDisable() {
 }
 
 void DecalProjector::Reflect(Reflector<DecalProjector>& r) {
-    r.Field("material", &DecalProjector::material)
-        .Field("size", &DecalProjector::size)
-        .Field("fadeFactor", &DecalProjector::fadeFactor);
+    r.Field("material", &DecalProjector::material, "the material as given (possibly shared)")
+        .Field("size", &DecalProjector::size,
+               "width (x), projection depth (y) and length (z) of the box in local units",
+               "world units")
+        .Field("fadeFactor", &DecalProjector::fadeFactor, "overall opacity, 0..1");
 }
 
 }  // namespace platform

@@ -24,11 +24,16 @@ void DirectionalLight::OnDisable() {
 }
 
 void DirectionalLight::Reflect(Reflector<DirectionalLight>& r) {
-    r.Field("color", &DirectionalLight::color)
-        .Field("intensity", &DirectionalLight::intensity)
-        .Field("ambientColor", &DirectionalLight::ambientColor)
-        .Field("shadowStrength", &DirectionalLight::shadowStrength)
-        .Field("shadowDistance", &DirectionalLight::shadowDistance);
+    r.Field("color", &DirectionalLight::color, "colour of the light")
+        .Field("intensity", &DirectionalLight::intensity, "multiplier of `color` (0..8)")
+        .Field("ambientColor", &DirectionalLight::ambientColor,
+               "light reaching every surface from all around")
+        .Field("shadowStrength", &DirectionalLight::shadowStrength,
+               "darkness of blob shadows under characters, 0 (none) to 1 (black)")
+        .Field("shadowDistance", &DirectionalLight::shadowDistance,
+               "meshes (not characters) cast real shadows up to this far from the camera (world "
+               "units); 0 turns the shadow map off",
+               "world units");
 }
 
 }  // namespace platform

@@ -169,20 +169,24 @@ std::string Material::Describe() const {
 }
 
 void Material::Reflect(Reflector<Material>& r) {
-    r.Field("shader", &Material::shader)
-        .Field("colors", &Material::colors)
-        .Field("floats", &Material::floats)
-        .Field("textures", &Material::textures);
+    r.Field("shader", &Material::shader,
+            "shader name: \"Lit\", \"Unlit\", \"Water\", \"Decal\" or \"Particles\"")
+        .Field("colors", &Material::colors, "colours set on this material")
+        .Field("floats", &Material::floats, "numbers set on this material")
+        .Field("textures", &Material::textures, "textures set on this material");
 }
 
 void MaterialColorProperty::Reflect(Reflector<MaterialColorProperty>& r) {
-    r.Field("name", &MaterialColorProperty::name).Field("value", &MaterialColorProperty::value);
+    r.Field("name", &MaterialColorProperty::name, "property name as shaders spell it")
+        .Field("value", &MaterialColorProperty::value, "the colour");
 }
 void MaterialFloatProperty::Reflect(Reflector<MaterialFloatProperty>& r) {
-    r.Field("name", &MaterialFloatProperty::name).Field("value", &MaterialFloatProperty::value);
+    r.Field("name", &MaterialFloatProperty::name, "property name as shaders spell it")
+        .Field("value", &MaterialFloatProperty::value, "the value");
 }
 void MaterialTextureProperty::Reflect(Reflector<MaterialTextureProperty>& r) {
-    r.Field("name", &MaterialTextureProperty::name).Field("value", &MaterialTextureProperty::value);
+    r.Field("name", &MaterialTextureProperty::name, "property name as shaders spell it")
+        .Field("value", &MaterialTextureProperty::value, "the texture, or none");
 }
 
 }  // namespace platform

@@ -94,13 +94,16 @@ void Mesh::OnLoaded() {
 }
 
 void Mesh::Reflect(Reflector<Mesh>& r) {
-    r.Field("primitive", &Mesh::primitive)
-        .Field("size", &Mesh::size)
-        .Field("segments", &Mesh::segments)
-        .Field("vertices", &Mesh::vertices)
-        .Field("normals", &Mesh::normals)
-        .Field("uv", &Mesh::uv)
-        .Field("indices", &Mesh::indices);
+    r.Field("primitive", &Mesh::primitive, "built by OnLoaded() / Rebuild() when not NONE")
+        .Field("size", &Mesh::size,
+               "box: edge lengths. Sphere: x diameter. Capsule, cylinder: x diameter, y height. "
+               "Plane (xz) and quad (xy): x and z (or y) extents")
+        .Field("segments", &Mesh::segments,
+               "segments around (sphere, capsule, cylinder) or per side (plane); 3..128")
+        .Field("vertices", &Mesh::vertices, "vertex positions in local space")
+        .Field("normals", &Mesh::normals, "one unit normal per vertex")
+        .Field("uv", &Mesh::uv, "one texture coordinate per vertex")
+        .Field("indices", &Mesh::indices, "triangle list into the vertex arrays");
 }
 
 }  // namespace platform

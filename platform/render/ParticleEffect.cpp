@@ -153,23 +153,37 @@ void ParticleEffect::OnUpdate() {
 }
 
 void ParticleEffect::Reflect(Reflector<ParticleEffect>& r) {
-    r.Field("duration", &ParticleEffect::duration)
-        .Field("looping", &ParticleEffect::looping)
-        .Field("playOnAwake", &ParticleEffect::playOnAwake)
-        .Field("startLifetime", &ParticleEffect::startLifetime)
-        .Field("startSpeed", &ParticleEffect::startSpeed)
-        .Field("startSize", &ParticleEffect::startSize)
-        .Field("endSizeFactor", &ParticleEffect::endSizeFactor)
-        .Field("startColor", &ParticleEffect::startColor)
-        .Field("gravityModifier", &ParticleEffect::gravityModifier)
-        .Field("emissionRate", &ParticleEffect::emissionRate)
-        .Field("bursts", &ParticleEffect::bursts)
-        .Field("coneAngle", &ParticleEffect::coneAngle)
-        .Field("shapeRadius", &ParticleEffect::shapeRadius)
-        .Field("maxParticles", &ParticleEffect::maxParticles)
-        .Field("fadeOut", &ParticleEffect::fadeOut)
-        .Field("simulationSpace", &ParticleEffect::simulationSpace)
-        .Field("material", &ParticleEffect::material)
+    r.Field("duration", &ParticleEffect::duration, "seconds of one emission cycle (> 0)", "s")
+        .Field("looping", &ParticleEffect::looping,
+               "start a new cycle when one ends; otherwise stop emitting")
+        .Field("playOnAwake", &ParticleEffect::playOnAwake, "play when enabled")
+        .Field("startLifetime", &ParticleEffect::startLifetime, "seconds each particle lives", "s")
+        .Field("startSpeed", &ParticleEffect::startSpeed, "initial speed in units per second",
+               "world units per s")
+        .Field("startSize", &ParticleEffect::startSize, "initial diameter in world units",
+               "world units")
+        .Field("endSizeFactor", &ParticleEffect::endSizeFactor,
+               "diameter at the end of a particle's life, as a fraction of its start size")
+        .Field("startColor", &ParticleEffect::startColor, "colour of newly emitted particles")
+        .Field("gravityModifier", &ParticleEffect::gravityModifier,
+               "multiplier of gravity (9.81 units/s^2 downwards); 0: none")
+        .Field("emissionRate", &ParticleEffect::emissionRate, "particles per second while playing",
+               "particles per s")
+        .Field("bursts", &ParticleEffect::bursts,
+               "emitted all at once at their times in each cycle")
+        .Field("coneAngle", &ParticleEffect::coneAngle,
+               "half-angle in degrees of the emission cone around local up (0: a straight jet)",
+               "degrees")
+        .Field("shapeRadius", &ParticleEffect::shapeRadius,
+               "radius of the disc particles start from", "world units")
+        .Field("maxParticles", &ParticleEffect::maxParticles,
+               "most particles alive at once (1..100000); emission beyond it is dropped")
+        .Field("fadeOut", &ParticleEffect::fadeOut,
+               "fade each particle's alpha to zero over its life")
+        .Field("simulationSpace", &ParticleEffect::simulationSpace,
+               "world or the object's own frame (see SimulationSpace)")
+        .Field("material", &ParticleEffect::material,
+               "material the particles are drawn with (\"Particles\" shader); none: a default one")
         .Method("Play", &ParticleEffect::Play)
         .Method("Stop", &ParticleEffect::Stop)
         .Method("Clear", &ParticleEffect::Clear)
@@ -177,7 +191,8 @@ void ParticleEffect::Reflect(Reflector<ParticleEffect>& r) {
 }
 
 void ParticleBurst::Reflect(Reflector<ParticleBurst>& r) {
-    r.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    r.Field("time", &ParticleBurst::time, "seconds after the cycle starts (0..duration)", "s")
+        .Field("count", &ParticleBurst::count, "particles emitted (0..10000)");
 }
 
 }  // namespace platform

@@ -59,10 +59,15 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::Reflect(Reflector<Renderer>& r) {
-    r.Field("sharedMaterial", &Renderer::sharedMaterial)
-        .Field("mesh", &Renderer::mesh)
-        .Field("blobShadowRadius", &Renderer::blobShadowRadius)
-        .Field("castShadows", &Renderer::castShadows);
+    r.Field("sharedMaterial", &Renderer::sharedMaterial,
+            "the material as given (shared with other renderers)")
+        .Field("mesh", &Renderer::mesh, "the mesh drawn")
+        .Field("blobShadowRadius", &Renderer::blobShadowRadius,
+               "radius in world units of the soft blob shadow drawn under the renderer; 0: none",
+               "world units")
+        .Field("castShadows", &Renderer::castShadows,
+               "whether the mesh casts a shadow from the sun into the shadow map (characters never "
+               "do: they have blob shadows)");
 }
 
 }  // namespace platform

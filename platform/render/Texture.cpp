@@ -110,9 +110,10 @@ void Texture::OnLoaded() {
 }
 
 void Texture::Reflect(Reflector<Texture>& r) {
-    r.Field("source", &Texture::source)
-        .Field("wrapMode", &Texture::wrapMode)
-        .Field("filterMode", &Texture::filterMode);
+    r.Field("source", &Texture::source,
+            "\"builtin:<name>\" or an image file path; read by Load() and OnLoaded()")
+        .Field("wrapMode", &Texture::wrapMode, "how coordinates outside 0..1 are read")
+        .Field("filterMode", &Texture::filterMode, "how texels are interpolated");
 }
 
 }  // namespace platform

@@ -1,16 +1,24 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
 #include "platform/storage/DurableFile.h"
+#include "platform/storage/FileLock.h"
 
 namespace platform {
 
 bool KeyValueStore::Open(std::string path) {
     values_.clear();
+    pending_.clear();
+    clearedAll_ = false;
     path_.clear();
     writeFailing_ = false;
 
+    // Under the lock: a temp file seen then is a dead writer's, never a live one's mid-save.
+    FileLock lock(path);
     std::string text;
     std::string error;
     const DurableFile::ReadStatus status =
@@ -25,13 +33,17 @@ bool KeyValueStore::Open(std::string path) {
             Console::Error("Store: cannot read '" + path + "' (" + error +
                            "); changes stay in memory for this run");
             return false;
-        case DurableFile::ReadStatus::Ok:
-            if (StoreFormat::Parse(text, values_, error)) {
-                DurableFile::RemoveStrayTemps(path);
+        case DurableFile::ReadStatus::Ok: {
+            std::vector<std::string> dropped;
+            if (!StoreFormat::Parse(text, values_, error, &dropped)) break;
+            DurableFile::RemoveStrayTemps(path);
+            if (dropped.empty()) {
                 path_ = std::move(path);
                 return true;
             }
-            break;
+            lock.Release();  // the save below takes it again
+            return KeepGoodValues(std::move(path), dropped);
+        }
         case DurableFile::ReadStatus::TooLarge:
             break;
     }
@@ -48,6 +60,30 @@ bool KeyValueStore::Open(std::string path) {
                    "); moved it to '" + aside + "' and started with an empty store");
     path_ = std::move(path);
     return false;
+}
+
+// Bad members are dropped, not the store: the file as it was goes aside for a look, and the
+// good values are written back at once.
+bool KeyValueStore::KeepGoodValues(std::string path, const std::vector<std::string>& dropped) {
+    std::string list;
+    for (const std::string& d : dropped)
+        list.append(list.empty() ? "" : "; ").append(d);
+    std::string moveError;
+    const std::string aside = DurableFile::MoveAside(path, "corrupt", moveError);
+    if (aside.empty()) {
+        Console::Error("Store: '" + path + "' holds bad values (" + list +
+                       "); it could not be moved aside (" + moveError +
+                       "), so it is left as it is and changes stay in memory for this run");
+        return false;
+    }
+    Console::Error("Store: '" + path + "': dropped " + std::to_string(dropped.size()) +
+                   (dropped.size() == 1 ? " bad value (" : " bad values (") + list + "), kept " +
+                   std::to_string(values_.size()) + "; the file as it was is in '" + aside + "'");
+    path_ = std::move(path);
+    for (const auto& [key, value] : values_)
+        pending_[key] = value;
+    Commit();
+    return true;
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
@@ -86,26 +122,63 @@ bool KeyValueStore::SetInt(std::string_view key, int value) {
         return false;
     }
     Trace::Emit("store", {{"key", key}, {"value", value}});
-    return Commit(text);
+    pending_[it->first] = value;
+    return Commit();
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) return true;
+    pending_[it->first] = std::nullopt;
     values_.erase(it);
     Trace::Emit("store", {{"key", key}, {"deleted", true}});
-    return Commit(StoreFormat::Serialize(values_));
+    return Commit();
 }
 
 bool KeyValueStore::DeleteAll() {
     values_.clear();
+    pending_.clear();
+    clearedAll_ = true;
     Trace::Emit("store", {{"all", true}, {"deleted", true}});
-    return Commit(StoreFormat::Serialize(values_));
+    return Commit();
 }
 
-bool KeyValueStore::Commit(const std::string& text) {
-    if (path_.empty()) return true;
-    std::string error;
+// Another process may share the file: under its lock, this store's changes since its last
+// save go onto what the file holds now, so neither process loses the other's keys (the
+// later write of one key wins). The merged values become this store's own.
+bool KeyValueStore::Commit() {
+    if (path_.empty()) {
+        pending_.clear();
+        clearedAll_ = false;
+        return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    const FileLock lock(path_);
+    StoreValues merged;
+    std::string onDisk, error;
+    switch (DurableFile::Read(path_, StoreFormat::kMaxFileBytes, onDisk, error)) {
+        case DurableFile::ReadStatus::Missing:
+            break;
+        case DurableFile::ReadStatus::Ok: {
+            std::vector<std::string> dropped;
+            if (StoreFormat::Parse(onDisk, merged, error, &dropped)) break;
+            [[fallthrough]];
+        }
+        default:
+            merged = values_;  // unreadable now: this store's own view is the best there is
+            break;
+    }
+    if (clearedAll_) merged.clear();
+    for (const auto& [key, value] : pending_) {
+        if (value) {
+            merged[key] = *value;
+        } else {
+            merged.erase(key);
+        }
+    }
+    const std::string text = StoreFormat::Serialize(merged);
     if (!DurableFile::Replace(path_, text, error)) {
         // One line per run of failures; the values stay readable in memory meanwhile.
         if (!writeFailing_) {
@@ -116,6 +189,9 @@ bool KeyValueStore::Commit(const std::string& text) {
         return false;
     }
     writeFailing_ = false;
+    values_ = std::move(merged);
+    pending_.clear();
+    clearedAll_ = false;
     if (afterSave_) afterSave_();
     return true;
 }

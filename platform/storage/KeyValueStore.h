@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/EngineSystem.h"
 #include "platform/storage/StoreFormat.h"
@@ -18,11 +21,16 @@ class KeyValueStore final : public EngineSystem {
 public:
     static constexpr SystemPhase kPhase = SystemPhase::Scenes;
     /// Loads `path` (a missing file is an empty store) and writes every later change to it.
-    /// A file that is malformed, holds non-integer values or is too large is moved aside to
-    /// "<path>.corrupt-<timestamp>" with one error line, and the store starts empty. A file
-    /// that cannot be read or moved aside is left alone and changes stay in memory. Returns
-    /// true when the file's content was loaded or the file did not exist.
-    /// Values held before the call are dropped.
+    /// A file that is malformed or too large is moved aside to "<path>.corrupt-<timestamp>"
+    /// with one error line, and the store starts empty. A file whose only faults are some
+    /// members (a value that is not a 32-bit integer, a bad key) is moved aside the same way,
+    /// but its good values are kept and written back, and the error names what was dropped.
+    /// A file that cannot be read or moved aside is left alone and changes stay in memory.
+    /// Returns true when the file's content (or its good part) was loaded or the file did not
+    /// exist. Values held before the call are dropped.
+    /// Several processes may open the same file: each save merges its own changes into what
+    /// the file holds at that moment, under an advisory lock (FileLock), so no saved key of
+    /// either is lost; for one key the later save wins.
     bool Open(std::string path);
     /// The file changes are written to; empty while in memory only.
     const std::string& Path() const { return path_; }
@@ -48,9 +56,14 @@ public:
     void AfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
 private:
-    bool Commit(const std::string& text);
+    bool Commit();
+    bool KeepGoodValues(std::string path, const std::vector<std::string>& dropped);
 
     StoreValues values_;
+    // Changes not yet in the file (nullopt: deleted), and whether everything was deleted
+    // before them: what a commit lays over the file's current content.
+    std::map<std::string, std::optional<int>, std::less<>> pending_;
+    bool clearedAll_ = false;
     std::string path_;
     bool writeFailing_ = false;
     std::function<void()> afterSave_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,9 +22,12 @@ public:
     static constexpr size_t kMaxFileBytes = 1u << 20;
 
     /// Reads a whole file's text into `out`. False with `problem` (what is wrong and where)
-    /// on malformed JSON, a top level that is not an object, non-integer or out-of-range
-    /// values, or keys that break the key rules; `out` is then empty.
-    static bool Parse(std::string_view text, StoreValues& out, std::string& problem);
+    /// on malformed JSON, a top level that is not an object, a key given twice, or (without
+    /// `dropped`) non-integer or out-of-range values or keys that break the key rules; `out`
+    /// is then empty. With `dropped`, such members are skipped instead, each noted there, and
+    /// the others are read.
+    static bool Parse(std::string_view text, StoreValues& out, std::string& problem,
+                      std::vector<std::string>* dropped = nullptr);
     /// The file text for `values`, ending in a newline.
     static std::string Serialize(const StoreValues& values);
     /// Whether `key` may be stored; otherwise `problem` says why.

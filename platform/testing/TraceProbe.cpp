@@ -11,10 +11,10 @@
 #include "platform/storage/Store.h"
 
 void platform::testing::TraceProbe::Reflect(platform::Reflector<TraceProbe>& r) {
-    r.Field("message", &TraceProbe::message)
-        .Field("key", &TraceProbe::key)
-        .Field("value", &TraceProbe::value)
-        .Field("pressKey", &TraceProbe::pressKey);
+    r.Field("message", &TraceProbe::message, "info line logged on start")
+        .Field("key", &TraceProbe::key, "store key written on start")
+        .Field("value", &TraceProbe::value, "value written under `key`")
+        .Field("pressKey", &TraceProbe::pressKey, "store key counting pointer presses");
 }
 PLATFORM_REGISTER_TYPE(platform::testing::TraceProbe)
 

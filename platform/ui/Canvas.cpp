@@ -214,14 +214,23 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
-    r.Field("renderMode", &Canvas::renderMode);
-    r.Field("worldCamera", &Canvas::worldCamera);
-    r.Field("planeDistance", &Canvas::planeDistance)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("scaleMode", &Canvas::scaleMode)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("constantScaleFactor", &Canvas::constantScaleFactor);
+    r.Field("renderMode", &Canvas::renderMode,
+            "overlay draws in screen pixels; camera mode places the canvas in front of worldCamera",
+            "px");
+    r.Field("worldCamera", &Canvas::worldCamera,
+            "camera of a ScreenSpaceCamera canvas; with none the canvas behaves as an overlay");
+    r.Field("planeDistance", &Canvas::planeDistance,
+            "distance in world units from worldCamera to the canvas plane (camera mode)",
+            "world units")
+        .Field("sortingOrder", &Canvas::sortingOrder,
+               "draw and hit order between root canvases: higher is drawn later (on top)")
+        .Field("scaleMode", &Canvas::scaleMode, "how ScaleFactor() follows the screen size")
+        .Field("referenceResolution", &Canvas::referenceResolution,
+               "screen size in pixels the layout was designed for (portrait 1080x1920)", "px")
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
+               "0 scales with the width ratio, 1 with the height ratio, between: a log-space blend")
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor,
+               "pixels per canvas unit in ConstantPixelSize mode", "px");
 }
 
 }  // namespace platform

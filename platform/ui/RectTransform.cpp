@@ -233,11 +233,18 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::Reflect(Reflector<RectTransform>& r) {
-    r.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+    r.Field("anchorMin", &RectTransform::anchorMin,
+            "lower-left anchor as fractions of the parent rect (0..1 per axis)")
+        .Field("anchorMax", &RectTransform::anchorMax,
+               "upper-right anchor as fractions of the parent rect (0..1 per axis)")
+        .Field("pivot", &RectTransform::pivot,
+               "point of the own rect (fractions of its size) that anchoredPosition places")
+        .Field(
+            "anchoredPosition", &RectTransform::anchoredPosition,
+            "pivot position relative to the anchor point (anchors blended by pivot), canvas units",
+            "canvas units")
+        .Field("sizeDelta", &RectTransform::sizeDelta,
+               "rect size minus the distance between the anchors, canvas units", "canvas units");
 }
 
 }  // namespace platform

@@ -62,11 +62,12 @@ float TextLabel::PixelFontSize() const {
 }
 
 void TextLabel::Reflect(Reflector<TextLabel>& r) {
-    r.Field("text", &TextLabel::text)
-        .Field("fontSize", &TextLabel::fontSize)
-        .Field("alignment", &TextLabel::alignment)
-        .Field("bold", &TextLabel::bold)
-        .Field("wrap", &TextLabel::wrap);
+    r.Field("text", &TextLabel::text, "the text, UTF-8; '\\n' breaks lines. No rich-text tags")
+        .Field("fontSize", &TextLabel::fontSize, "glyph height in canvas units", "canvas units")
+        .Field("alignment", &TextLabel::alignment, "placement of the text block inside the rect")
+        .Field("bold", &TextLabel::bold, "draws with the bold face")
+        .Field("wrap", &TextLabel::wrap,
+               "breaks lines at spaces to fit the rect width; otherwise lines overflow it");
 }
 
 }  // namespace platform

@@ -55,12 +55,17 @@ void UIButton::OnDisable() {
 }
 
 void UIButton::Reflect(Reflector<UIButton>& r) {
-    r.Field("interactable", &UIButton::interactable_)
-        .Field("onClick", &UIButton::onClick)
-        .Field("targetGraphic", &UIButton::targetGraphic)
-        .Field("normalColor", &UIButton::normalColor)
-        .Field("pressedColor", &UIButton::pressedColor)
-        .Field("disabledColor", &UIButton::disabledColor)
+    r.Field("interactable", &UIButton::interactable_,
+            "whether the pointer can click the button (it still blocks the pointer when off)")
+        .Field("onClick", &UIButton::onClick,
+               "runs on a click, in the Update phase of the frame whose input held the release: "
+               "the data entries, then the code listeners (AddListener)")
+        .Field("targetGraphic", &UIButton::targetGraphic,
+               "graphic tinted by the button's state; none: the first graphic on the same object")
+        .Field("normalColor", &UIButton::normalColor, "tint of the target graphic when idle")
+        .Field("pressedColor", &UIButton::pressedColor, "tint of the target graphic while pressed")
+        .Field("disabledColor", &UIButton::disabledColor,
+               "tint of the target graphic while not interactable")
         .Method("Click", &UIButton::Click);
 }
 

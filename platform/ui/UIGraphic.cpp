@@ -19,7 +19,11 @@ const Canvas* UIGraphic::GetCanvas() const {
 }
 
 void UIGraphic::Reflect(Reflector<UIGraphic>& r) {
-    r.Field("color", &UIGraphic::color).Field("raycastTarget", &UIGraphic::raycastTarget);
+    r.Field("color", &UIGraphic::color,
+            "colour the graphic is drawn with (multiplied by the sprite or glyph colour)")
+        .Field("raycastTarget", &UIGraphic::raycastTarget,
+               "whether the pointer can hit this graphic (and, through it, a button on it or above "
+               "it)");
 }
 
 }  // namespace platform

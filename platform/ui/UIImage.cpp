@@ -39,13 +39,19 @@ void UIImage::OnCreate() {
 }
 
 void UIImage::Reflect(Reflector<UIImage>& r) {
-    r.Field("sprite", &UIImage::sprite)
-        .Field("type", &UIImage::type)
-        .Field("fillMethod", &UIImage::fillMethod)
-        .Field("fillOrigin", &UIImage::fillOrigin)
-        .Field("fillClockwise", &UIImage::fillClockwise)
-        .Field("fillAmount", &UIImage::fillAmount_)
-        .Field("preserveAspect", &UIImage::preserveAspect);
+    r.Field("sprite", &UIImage::sprite,
+            "atlas sprite name; empty draws a plain rectangle in `color`")
+        .Field(
+            "type", &UIImage::type,
+            "simple stretches, Sliced keeps the sprite's borders, Filled shows FillAmount() of it")
+        .Field("fillMethod", &UIImage::fillMethod, "how a Filled image reveals itself")
+        .Field("fillOrigin", &UIImage::fillOrigin,
+               "where filling starts: Horizontal 0 left / 1 right; Vertical 0 bottom / 1 top; "
+               "Radial360 0 bottom, 1 right, 2 top, 3 left")
+        .Field("fillClockwise", &UIImage::fillClockwise, "direction of a radial fill")
+        .Field("fillAmount", &UIImage::fillAmount_, "fraction of a Filled image shown, 0..1")
+        .Field("preserveAspect", &UIImage::preserveAspect,
+               "keeps the sprite's aspect ratio inside the rect (letterboxed, centred)");
 }
 
 }  // namespace platform

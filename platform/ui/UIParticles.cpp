@@ -30,7 +30,8 @@ void UIParticles::OnDisable() {
 }
 
 void UIParticles::Reflect(Reflector<UIParticles>& r) {
-    r.Field("sprite", &UIParticles::sprite);
+    r.Field("sprite", &UIParticles::sprite,
+            "atlas sprite each particle is drawn with (round \"dot\" by default)");
 }
 
 }  // namespace platform

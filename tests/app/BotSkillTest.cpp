@@ -131,6 +131,21 @@ TEST(BotLevels, AFolderOfLevelsPlaysWithTheProjectsAssets) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("internal error"), std::string::npos) << r.err;
+    // A level the game refuses to load stops the bot with the loader's message.
+    dir.Write("wide/settings/LevelSet.json",
+              R"({"type": "LevelSetScene", "fields": {"levelScenes": [{"sceneName": "Wide"}]}})");
+    std::string wide = TempFolder::Read(crewtest::SourceDir() + "/assets/scenes/Level01.json");
+    const size_t at = wide.find("\"maxOffsetX\":");
+    ASSERT_NE(at, std::string::npos);
+    const size_t value = at + 13;
+    wide.replace(value, wide.find_first_of(",}", value) - value, "1e5");
+    dir.Write("wide/scenes/Wide.json", wide);
+    r = RunCrewrun({"bot", "--levels", dir.File("wide"), "--level", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("crewrun bot: level scene 'Wide' did not load: scenes/Wide.json: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("maxOffsetX"), std::string::npos) << r.err;
     r = RunCrewrun({"bot", "--levels", dir.File("none"), "--all"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("no settings/LevelSet.json there"), std::string::npos) << r.err;

@@ -7,7 +7,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 #include "platform/ui/UIButton.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 #include "support/SourceDir.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/PauseManager.h"

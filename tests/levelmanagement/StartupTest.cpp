@@ -15,7 +15,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/testing/World.h"
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 
 namespace {
 

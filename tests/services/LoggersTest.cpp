@@ -6,8 +6,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/log/LogCapture.h"
 #include "platform/testing/World.h"
-#include "services/ColoredLog.h"
-#include "services/PrintMachineHandler.h"
+#include "services/log/ColoredLog.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUISettings.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Store.h"
 #include "platform/testing/World.h"
-#include "services/PrintMachineHandler.h"
-#include "services/VibrationEvents.h"
-#include "services/VibrationManager.h"
+#include "services/haptics/VibrationEvents.h"
+#include "services/haptics/VibrationManager.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUIActions.h"
 
 namespace {

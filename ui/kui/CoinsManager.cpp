@@ -82,10 +82,13 @@ void CoinsManager::AnimateTXT() {
 }
 
 void CoinsManager::Reflect(platform::Reflector<CoinsManager>& r) {
-    r.Field("container", &CoinsManager::container)
-        .Field("coinsText", &CoinsManager::coinsText)
-        .Field("containerImage", &CoinsManager::containerImage)
-        .Field("containerSprites", &CoinsManager::containerSprites)
+    r.Field("container", &CoinsManager::container,
+            "the frame; its object is shown and hidden and carries the animator (\"hide\")")
+        .Field("coinsText", &CoinsManager::coinsText, "label showing the coin balance")
+        .Field("containerImage", &CoinsManager::containerImage,
+               "the frame's image, whose sprite follows the colour")
+        .Field("containerSprites", &CoinsManager::containerSprites,
+               "frame sprites by Coins::COLOR_CONTAINER")
         .Method("SetSettings", &CoinsManager::SetSettings)
         .Method("Show", &CoinsManager::Show)
         .Method("Hide", &CoinsManager::Hide)

@@ -115,11 +115,16 @@ void DotProgressbarManager::AddPoints(int) {
 }
 
 void DotProgressbarManager::Reflect(platform::Reflector<DotProgressbarManager>& r) {
-    r.Field("progressContainerImage", &DotProgressbarManager::progressContainerImage)
-        .Field("containersSprites", &DotProgressbarManager::containersSprites)
-        .Field("container", &DotProgressbarManager::container)
-        .Field("dots", &DotProgressbarManager::dots)
-        .Field("speedPointsAnimation", &DotProgressbarManager::speedPointsAnimation)
+    r.Field("progressContainerImage", &DotProgressbarManager::progressContainerImage,
+            "the dots' frame, whose sprite follows the colour")
+        .Field("containersSprites", &DotProgressbarManager::containersSprites,
+               "container sprites by Progressbar::COLOR_DOTTED")
+        .Field("container", &DotProgressbarManager::container,
+               "the visible content; carries the animator with the trigger \"out\"")
+        .Field("dots", &DotProgressbarManager::dots,
+               "lit from index 0; their scale (0 hidden, 1 shown) is animated")
+        .Field("speedPointsAnimation", &DotProgressbarManager::speedPointsAnimation,
+               "seconds of a dot's pop", "s")
         .Method("SetSettings", &DotProgressbarManager::SetSettings)
         .Method("SetValues", &DotProgressbarManager::SetValues)
         .Method("Show", &DotProgressbarManager::Show)

@@ -17,7 +17,8 @@ void FollowAlpha::Apply() {
 }
 
 void FollowAlpha::Reflect(platform::Reflector<FollowAlpha>& r) {
-    r.Field("source", &FollowAlpha::source).Field("scale", &FollowAlpha::scale);
+    r.Field("source", &FollowAlpha::source, "graphic whose alpha this object's graphics follow")
+        .Field("scale", &FollowAlpha::scale, "the followers' alpha at a fully opaque source");
 }
 
 }  // namespace KUI

@@ -91,14 +91,17 @@ void GratificationsManger::PlayParticles() {
 }
 
 void GratificationsManger::Reflect(platform::Reflector<GratificationsManger>& r) {
-    r.Field("gratificationResources", &GratificationsManger::gratificationResources)
-        .Field("particles", &GratificationsManger::particles)
-        .Field("greatGO", &GratificationsManger::greatGO)
-        .Field("fantasticGO", &GratificationsManger::fantasticGO)
-        .Field("completedGO", &GratificationsManger::completedGO)
-        .Field("awesomeGO", &GratificationsManger::awesomeGO)
-        .Field("bravoGO", &GratificationsManger::bravoGO)
-        .Field("gratificationSentences", &GratificationsManger::gratificationSentences)
+    r.Field("gratificationResources", &GratificationsManger::gratificationResources,
+            "picture sets of the messages, one per colour setting")
+        .Field("particles", &GratificationsManger::particles,
+               "effects played with a message while particles are on")
+        .Field("greatGO", &GratificationsManger::greatGO, "image of the GOOD message")
+        .Field("fantasticGO", &GratificationsManger::fantasticGO, "image of the FANTASTIC message")
+        .Field("completedGO", &GratificationsManger::completedGO, "image of the COMPLETED message")
+        .Field("awesomeGO", &GratificationsManger::awesomeGO, "image of the AWESOME message")
+        .Field("bravoGO", &GratificationsManger::bravoGO, "image of the BRAVO message")
+        .Field("gratificationSentences", &GratificationsManger::gratificationSentences,
+               "the pool of random messages; its length is the length of the cycle")
         .Method("Show", &GratificationsManger::Show)
         .Method("ShowCicle", &GratificationsManger::ShowCicle)
         .Method("ShowRandom", &GratificationsManger::ShowRandom)
@@ -106,12 +109,12 @@ void GratificationsManger::Reflect(platform::Reflector<GratificationsManger>& r)
 }
 
 void GratificationResources::Reflect(platform::Reflector<GratificationResources>& r) {
-    r.Field("color", &GratificationResources::color)
-        .Field("great", &GratificationResources::great)
-        .Field("amazing", &GratificationResources::amazing)
-        .Field("awesome", &GratificationResources::awesome)
-        .Field("bravo", &GratificationResources::bravo)
-        .Field("completed", &GratificationResources::completed);
+    r.Field("color", &GratificationResources::color, "the colour setting this set is chosen for")
+        .Field("great", &GratificationResources::great, "sprite for GOOD")
+        .Field("amazing", &GratificationResources::amazing, "sprite for FANTASTIC")
+        .Field("awesome", &GratificationResources::awesome, "sprite for AWESOME")
+        .Field("bravo", &GratificationResources::bravo, "sprite for BRAVO")
+        .Field("completed", &GratificationResources::completed, "sprite for COMPLETED");
 }
 
 }  // namespace KUI

@@ -76,9 +76,11 @@ void KUILevelManager::UpdateTextUI() {
 }
 
 void KUILevelManager::Reflect(platform::Reflector<KUILevelManager>& r) {
-    r.Field("colorsText", &KUILevelManager::colorsText)
-        .Field("textLevel", &KUILevelManager::textLevel)
-        .Field("speedAnimation", &KUILevelManager::speedAnimation)
+    r.Field("colorsText", &KUILevelManager::colorsText,
+            "text colours for WHITE .. PURPLE, at the colour's value - 1")
+        .Field("textLevel", &KUILevelManager::textLevel, "the label showing \"Level N\"")
+        .Field("speedAnimation", &KUILevelManager::speedAnimation, "seconds of the fade in and out",
+               "s")
         .Method("SetSettings", &KUILevelManager::SetSettings)
         .Method("Show", &KUILevelManager::Show)
         .Method("Hide", &KUILevelManager::Hide)

@@ -101,8 +101,9 @@ void KUIPrefabManager::RemoveCoins(int toRemove) {
 }
 
 void KUIPrefabManager::Reflect(platform::Reflector<KUIPrefabManager>& r) {
-    r.Field("settings", &KUIPrefabManager::settings)
-        .Field("autoShowLobby", &KUIPrefabManager::autoShowLobby)
+    r.Field("settings", &KUIPrefabManager::settings, "which screens exist and their colours")
+        .Field("autoShowLobby", &KUIPrefabManager::autoShowLobby,
+               "show the lobby screens right after creation")
         .Method("ShowLobby", &KUIPrefabManager::ShowLobby)
         .Method("ShowGameLost", &KUIPrefabManager::ShowGameLost)
         .Method("HideGameLost", &KUIPrefabManager::HideGameLost)

@@ -5,20 +5,34 @@
 namespace KUI {
 
 void KUISettings::Reflect(platform::Reflector<KUISettings>& r) {
-    r.Field("tutorialType", &KUISettings::tutorialType)
-        .Field("pauseColor", &KUISettings::pauseColor)
-        .Field("levelCompleteCoins", &KUISettings::levelCompleteCoins)
-        .Field("levelCompleteColor", &KUISettings::levelCompleteColor)
-        .Field("levelCompleteStars", &KUISettings::levelCompleteStars)
-        .Field("LevelLostColor", &KUISettings::LevelLostColor)
-        .Field("CoinsColorContainer", &KUISettings::CoinsColorContainer)
-        .Field("ProgressBar_type", &KUISettings::ProgressBar_type)
-        .Field("ProgressBar_colorBase", &KUISettings::ProgressBar_colorBase)
-        .Field("ProgressBar_colorBar", &KUISettings::ProgressBar_colorBar)
-        .Field("ProgressBar_colorDotted", &KUISettings::ProgressBar_colorDotted)
-        .Field("LevelLabel_color", &KUISettings::LevelLabel_color)
-        .Field("Gratifications_color", &KUISettings::Gratifications_color)
-        .Field("Gratifications_particlesON", &KUISettings::Gratifications_particlesON);
+    r.Field("tutorialType", &KUISettings::tutorialType,
+            "which tutorial hint the lobby shows (NONE: none)")
+        .Field("pauseColor", &KUISettings::pauseColor,
+               "colour of the pause menu (NONE: no pause button)")
+        .Field("levelCompleteCoins", &KUISettings::levelCompleteCoins,
+               "whether the complete screen shows and credits a coin reward")
+        .Field("levelCompleteColor", &KUISettings::levelCompleteColor,
+               "colour of the level complete screen")
+        .Field("levelCompleteStars", &KUISettings::levelCompleteStars,
+               "whether the complete screen shows stars")
+        .Field("LevelLostColor", &KUISettings::LevelLostColor,
+               "colour of the level lost screen (NONE: no screen)")
+        .Field("CoinsColorContainer", &KUISettings::CoinsColorContainer,
+               "colour of the coins label's frame")
+        .Field("ProgressBar_type", &KUISettings::ProgressBar_type,
+               "which progress bar the lobby shows: a bar, dots, or none")
+        .Field("ProgressBar_colorBase", &KUISettings::ProgressBar_colorBase,
+               "colour of the progress bar's frame")
+        .Field("ProgressBar_colorBar", &KUISettings::ProgressBar_colorBar,
+               "colour of the progress bar's fill")
+        .Field("ProgressBar_colorDotted", &KUISettings::ProgressBar_colorDotted,
+               "colour of the dotted progress bar")
+        .Field("LevelLabel_color", &KUISettings::LevelLabel_color,
+               "colour of the level label (NONE: no label)")
+        .Field("Gratifications_color", &KUISettings::Gratifications_color,
+               "colour of the praise messages (NONE: no messages)")
+        .Field("Gratifications_particlesON", &KUISettings::Gratifications_particlesON,
+               "whether praise messages play their particles");
 }
 
 }  // namespace KUI

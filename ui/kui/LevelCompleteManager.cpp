@@ -129,26 +129,39 @@ void LevelCompleteManager::ActiveButtonContainer() {
 }
 
 void LevelCompleteManager::Reflect(platform::Reflector<LevelCompleteManager>& r) {
-    r.Field("coinsON", &LevelCompleteManager::coinsON)
-        .Field("starsON", &LevelCompleteManager::starsON)
-        .Field("titleTexts", &LevelCompleteManager::titleTexts)
-        .Field("starsBaseSprites", &LevelCompleteManager::starsBaseSprites)
-        .Field("buttonSprites", &LevelCompleteManager::buttonSprites)
-        .Field("emoticons", &LevelCompleteManager::emoticons)
-        .Field("popupBackgrounds", &LevelCompleteManager::popupBackgrounds)
-        .Field("popUpImage", &LevelCompleteManager::popUpImage)
-        .Field("animator", &LevelCompleteManager::animator)
-        .Field("coinsToEarnText", &LevelCompleteManager::coinsToEarnText)
-        .Field("container", &LevelCompleteManager::container)
-        .Field("ButtonContinue", &LevelCompleteManager::ButtonContinue)
-        .Field("starsContainer", &LevelCompleteManager::starsContainer)
-        .Field("stars", &LevelCompleteManager::stars)
-        .Field("reward", &LevelCompleteManager::reward)
-        .Field("titleText", &LevelCompleteManager::titleText)
-        .Field("emoticonImage", &LevelCompleteManager::emoticonImage)
-        .Field("starsBaseImage", &LevelCompleteManager::starsBaseImage)
-        .Field("panelBackGround", &LevelCompleteManager::panelBackGround)
-        .Field("coinsRewardAtLevelCompletes", &LevelCompleteManager::coinsRewardAtLevelCompletes)
+    r.Field("coinsON", &LevelCompleteManager::coinsON,
+            "shows the coin reward and credits it; set by the settings")
+        .Field("starsON", &LevelCompleteManager::starsON, "shows the stars; set by the settings")
+        .Field("titleTexts", &LevelCompleteManager::titleTexts, "titles by title index 0..2")
+        .Field("starsBaseSprites", &LevelCompleteManager::starsBaseSprites,
+               "sprites of the stars' base, by colour")
+        .Field("buttonSprites", &LevelCompleteManager::buttonSprites,
+               "sprites of the continue button, by colour")
+        .Field("emoticons", &LevelCompleteManager::emoticons, "emoticons by title index 0..2")
+        .Field("popupBackgrounds", &LevelCompleteManager::popupBackgrounds,
+               "sprites of the popup's background, by colour")
+        .Field("popUpImage", &LevelCompleteManager::popUpImage, "the popup's background image")
+        .Field("animator", &LevelCompleteManager::animator,
+               "its object is activated on Show; its trigger \"hide\" takes the popup away")
+        .Field("coinsToEarnText", &LevelCompleteManager::coinsToEarnText,
+               "label showing the reward (\"+10\")")
+        .Field("container", &LevelCompleteManager::container,
+               "the popup's content, activated on Show")
+        .Field("ButtonContinue", &LevelCompleteManager::ButtonContinue,
+               "the continue button, shown after the reward")
+        .Field("starsContainer", &LevelCompleteManager::starsContainer,
+               "parent of the stars, shown when stars are on")
+        .Field("stars", &LevelCompleteManager::stars, "the star objects, lit one per star earned")
+        .Field("reward", &LevelCompleteManager::reward,
+               "the coin reward's object, shown when coins are on")
+        .Field("titleText", &LevelCompleteManager::titleText, "the title label")
+        .Field("emoticonImage", &LevelCompleteManager::emoticonImage,
+               "the image showing the emoticon of the title")
+        .Field("starsBaseImage", &LevelCompleteManager::starsBaseImage, "the stars' base image")
+        .Field("panelBackGround", &LevelCompleteManager::panelBackGround,
+               "full-screen dimming panel whose colour is faded")
+        .Field("coinsRewardAtLevelCompletes", &LevelCompleteManager::coinsRewardAtLevelCompletes,
+               "coins credited for a won level while coins are on", "coins")
         .Method("Show", &LevelCompleteManager::Show)
         .Method("Hide", &LevelCompleteManager::Hide)
         .Method("ActiveStarsAndCoins", &LevelCompleteManager::ActiveStarsAndCoins)

@@ -82,15 +82,21 @@ void LevelLostManager::ActiveButtonContainer() {
 }
 
 void LevelLostManager::Reflect(platform::Reflector<LevelLostManager>& r) {
-    r.Field("buttonSprites", &LevelLostManager::buttonSprites)
-        .Field("emoticons", &LevelLostManager::emoticons)
-        .Field("popupBackgrounds", &LevelLostManager::popupBackgrounds)
-        .Field("popUpImage", &LevelLostManager::popUpImage)
-        .Field("animator", &LevelLostManager::animator)
-        .Field("container", &LevelLostManager::container)
-        .Field("ButtonContinue", &LevelLostManager::ButtonContinue)
-        .Field("emoticonImage", &LevelLostManager::emoticonImage)
-        .Field("panelBackGround", &LevelLostManager::panelBackGround)
+    r.Field("buttonSprites", &LevelLostManager::buttonSprites,
+            "sprites of the continue button, by colour")
+        .Field("emoticons", &LevelLostManager::emoticons,
+               "one of the first three is shown at random")
+        .Field("popupBackgrounds", &LevelLostManager::popupBackgrounds,
+               "sprites of the popup's background, by colour")
+        .Field("popUpImage", &LevelLostManager::popUpImage, "the popup's background image")
+        .Field("animator", &LevelLostManager::animator,
+               "the popup's animator; its trigger \"hide\" takes the popup away")
+        .Field("container", &LevelLostManager::container, "the popup's content, activated on Show")
+        .Field("ButtonContinue", &LevelLostManager::ButtonContinue,
+               "the continue button, which reloads the level")
+        .Field("emoticonImage", &LevelLostManager::emoticonImage, "the image showing the emoticon")
+        .Field("panelBackGround", &LevelLostManager::panelBackGround,
+               "full-screen dimming panel whose colour is faded")
         .Method("SetSettings", &LevelLostManager::SetSettings)
         .Method("Show", &LevelLostManager::Show)
         .Method("Hide", &LevelLostManager::Hide)

@@ -1,7 +1,6 @@
 #include "ui/kui/PauseManager.h"
 
-#include "game/flow/LevelManager.h"
-#include "levelmanagement/SceneLevelManager.h"
+#include "levelmanagement/LevelLoadManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/Console.h"
@@ -107,28 +106,27 @@ void PauseManager::Restart() {
 }
 
 void PauseManager::RestartLevel() {
-    Korvane::LevelManager* manager = platform::Engine::Current().FindFirst<Korvane::LevelManager>();
-    if (!manager) {
-        platform::Console::Warning(
-            "PauseManager: restart found no level manager in the loaded scenes; nothing reloaded");
+    // The loader is a settings asset shared by every level scene, so the kit reaches it
+    // without knowing the game's level manager.
+    LevelLoadManager* loader = LevelLoadManager::Instance();
+    if (!loader) {
+        platform::Console::Warning("PauseManager: restart found no level loader; nothing reloaded");
         return;
     }
-    if (!manager->levelManager) {
-        platform::Console::Warning(detail::Cat("PauseManager: the level manager on '",
-                                               manager->Owner().Name(),
-                                               "' has no level loader; nothing reloaded"));
-        return;
-    }
-    manager->levelManager->ReloadLevel();
+    loader->ReloadLevel();
 }
 
 void PauseManager::Reflect(platform::Reflector<PauseManager>& r) {
-    r.Field("buttonVibrationSprites", &PauseManager::buttonVibrationSprites)
-        .Field("buttonPauseSprites", &PauseManager::buttonPauseSprites)
-        .Field("buttonPause", &PauseManager::buttonPause)
-        .Field("buttonVibration", &PauseManager::buttonVibration)
-        .Field("buttonRefresh", &PauseManager::buttonRefresh)
-        .Field("animator", &PauseManager::animator)
+    r.Field("buttonVibrationSprites", &PauseManager::buttonVibrationSprites,
+            "0 vibration on, 1 off")
+        .Field("buttonPauseSprites", &PauseManager::buttonPauseSprites, "0 menu closed, 1 open")
+        .Field("buttonPause", &PauseManager::buttonPause,
+               "the button that opens and closes the menu")
+        .Field("buttonVibration", &PauseManager::buttonVibration, "the menu's vibration switch")
+        .Field("buttonRefresh", &PauseManager::buttonRefresh,
+               "the menu's button that restarts the level")
+        .Field("animator", &PauseManager::animator,
+               "triggers \"open\" and \"close\"; its object is activated by ShowLobby")
         .Method("ShowLobby", &PauseManager::ShowLobby)
         .Method("PauseOpen", &PauseManager::PauseOpen)
         .Method("PauseClose", &PauseManager::PauseClose)

@@ -130,17 +130,26 @@ void ProgressbarManager::PlayStatusParticles(bool play) {
 }
 
 void ProgressbarManager::Reflect(platform::Reflector<ProgressbarManager>& r) {
-    r.Field("progressContainerImage", &ProgressbarManager::progressContainerImage)
-        .Field("progressImageFill", &ProgressbarManager::progressImageFill)
-        .Field("containersSprites", &ProgressbarManager::containersSprites)
-        .Field("fillbarSprites", &ProgressbarManager::fillbarSprites)
-        .Field("startPointSpike", &ProgressbarManager::startPointSpike)
-        .Field("endPointSpike", &ProgressbarManager::endPointSpike)
-        .Field("particleTransform", &ProgressbarManager::particleTransform)
-        .Field("particles", &ProgressbarManager::particles)
-        .Field("container", &ProgressbarManager::container)
-        .Field("speedPointsAnimation", &ProgressbarManager::speedPointsAnimation)
-        .Field("offsetStartXSpike", &ProgressbarManager::offsetStartXSpike)
+    r.Field("progressContainerImage", &ProgressbarManager::progressContainerImage,
+            "the bar's frame, whose sprite follows the base colour")
+        .Field("progressImageFill", &ProgressbarManager::progressImageFill,
+               "its fill amount is the shown progress")
+        .Field("containersSprites", &ProgressbarManager::containersSprites,
+               "container sprites by Progressbar::COLOR_BASE")
+        .Field("fillbarSprites", &ProgressbarManager::fillbarSprites,
+               "fill sprites by Progressbar::COLOR_BAR")
+        .Field("startPointSpike", &ProgressbarManager::startPointSpike,
+               "where the marker starts (score 0)")
+        .Field("endPointSpike", &ProgressbarManager::endPointSpike,
+               "where the marker ends (score reached)")
+        .Field("particleTransform", &ProgressbarManager::particleTransform, "the marker")
+        .Field("particles", &ProgressbarManager::particles, "effects played as points are added")
+        .Field("container", &ProgressbarManager::container,
+               "the visible content; carries the animator with the trigger \"out\"")
+        .Field("speedPointsAnimation", &ProgressbarManager::speedPointsAnimation,
+               "seconds of each fill and marker animation", "s")
+        .Field("offsetStartXSpike", &ProgressbarManager::offsetStartXSpike,
+               "how far left of startPointSpike the marker rests at score 0", "canvas units")
         .Method("SetValues", &ProgressbarManager::SetValues)
         .Method("Show", &ProgressbarManager::Show)
         .Method("Hide", &ProgressbarManager::Hide)

@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/UIButton.h"
-#include "services/PrintMachineHandler.h"
+#include "services/log/PrintMachineHandler.h"
 #include "ui/kui/KUIActions.h"
 
 namespace KUI {
@@ -93,7 +93,9 @@ void TutorialManager::HideTutorial() {
 }
 
 void TutorialManager::Reflect(platform::Reflector<TutorialManager>& r) {
-    r.Field("timeNotInteractable", &TutorialManager::timeNotInteractable)
+    r.Field("timeNotInteractable", &TutorialManager::timeNotInteractable,
+            "least real seconds a shown hint stays; a touch before that hides it when time is up",
+            "s")
         .Method("Show", &TutorialManager::Show)
         .Method("SetActivationState", &TutorialManager::SetActivationState)
         .Method("Hide", &TutorialManager::Hide)

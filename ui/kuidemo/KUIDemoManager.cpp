@@ -142,19 +142,24 @@ void KUIDemoManager::Completed() {
 #undef KUI_FACADE
 
 void KUIDemoManager::Reflect(platform::Reflector<KUIDemoManager>& r) {
-    r.Field("BT_TUTORIAL", &KUIDemoManager::BT_TUTORIAL)
-        .Field("BT_LVC", &KUIDemoManager::BT_LVC)
-        .Field("BT_GO", &KUIDemoManager::BT_GO)
-        .Field("BT_PB_show", &KUIDemoManager::BT_PB_show)
-        .Field("BT_PB_add", &KUIDemoManager::BT_PB_add)
-        .Field("BT_PB_hide", &KUIDemoManager::BT_PB_hide)
-        .Field("BT_PB_reset", &KUIDemoManager::BT_PB_reset)
-        .Field("BT_Lev_show", &KUIDemoManager::BT_Lev_show)
-        .Field("BT_Lev_add", &KUIDemoManager::BT_Lev_add)
-        .Field("BT_Lev_hide", &KUIDemoManager::BT_Lev_hide)
-        .Field("BT_Lev_reset", &KUIDemoManager::BT_Lev_reset)
-        .Field("BT_gratification", &KUIDemoManager::BT_gratification)
-        .Field("BT_completed", &KUIDemoManager::BT_completed)
+    r.Field("BT_TUTORIAL", &KUIDemoManager::BT_TUTORIAL, "button that shows the tutorial hint")
+        .Field("BT_LVC", &KUIDemoManager::BT_LVC, "button that shows the level complete screen")
+        .Field("BT_GO", &KUIDemoManager::BT_GO, "button that shows the level lost screen")
+        .Field("BT_PB_show", &KUIDemoManager::BT_PB_show, "button that shows the progress bar")
+        .Field("BT_PB_add", &KUIDemoManager::BT_PB_add,
+               "button that adds a point to the progress bar")
+        .Field("BT_PB_hide", &KUIDemoManager::BT_PB_hide, "button that hides the progress bar")
+        .Field("BT_PB_reset", &KUIDemoManager::BT_PB_reset, "button that resets the progress bar")
+        .Field("BT_Lev_show", &KUIDemoManager::BT_Lev_show, "button that shows the level label")
+        .Field("BT_Lev_add", &KUIDemoManager::BT_Lev_add,
+               "button that raises the level label by one")
+        .Field("BT_Lev_hide", &KUIDemoManager::BT_Lev_hide, "button that hides the level label")
+        .Field("BT_Lev_reset", &KUIDemoManager::BT_Lev_reset,
+               "button that resets the level label to 1")
+        .Field("BT_gratification", &KUIDemoManager::BT_gratification,
+               "button that shows the next praise message of the cycle")
+        .Field("BT_completed", &KUIDemoManager::BT_completed,
+               "button that shows the \"completed\" praise message")
         .Method("Initialization", &KUIDemoManager::Initialization)
         .Method("SetButtonsFunctions", &KUIDemoManager::SetButtonsFunctions);
 }

@@ -25,8 +25,8 @@ void ToggleHideUI::_Toggle(platform::SceneObject& item) {
 }
 
 void ToggleHideUI::Reflect(platform::Reflector<ToggleHideUI>& r) {
-    r.Field("images", &ToggleHideUI::images)
-        .Field("state", &ToggleHideUI::state)
+    r.Field("images", &ToggleHideUI::images, "the groups to hide and show")
+        .Field("state", &ToggleHideUI::state, "true: the groups are shown")
         .Method("Toggle", &ToggleHideUI::Toggle);
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/crew/CrewController.h"
 #include "game/crew/PathFollower.h"
-#include "game/objects/Colorize.h"
+#include "game/objects/tint/Colorize.h"
 #include "platform/data/AssetCache.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerScriptPlayer.h"

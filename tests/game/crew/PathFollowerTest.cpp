@@ -7,7 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/Engine.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 #include "tests/game/crew/CrewWorld.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/EventManager.h"
+#include "game/flow/events/EventManager.h"
 #include "platform/log/Trace.h"
 #include "platform/testing/World.h"
 #include "ui/kui/KUIActions.h"

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "game/crew/CrewController.h"
-#include "game/flow/EventManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TimelineConnector.h"
+#include "game/flow/events/EventManager.h"
 #include "levelmanagement/LevelSetScene.h"
 #include "levelmanagement/SceneLevelManager.h"
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/log/Trace.h"
 #include "platform/testing/World.h"
-#include "services/KanalyticsManager.h"
+#include "services/analytics/KanalyticsManager.h"
 #include "support/TempFolder.h"
 #include "ui/kui/KUIActions.h"
 #include "ui/kui/KUIPrefabManager.h"

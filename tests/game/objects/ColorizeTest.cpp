@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
-#include "game/objects/ColorPalette.h"
-#include "game/objects/Colorize.h"
-#include "game/objects/ParticlesTint.h"
+#include "game/objects/tint/ColorPalette.h"
+#include "game/objects/tint/Colorize.h"
+#include "game/objects/tint/ParticlesTint.h"
 #include "platform/render/DecalProjector.h"
 #include "platform/testing/World.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace {
 

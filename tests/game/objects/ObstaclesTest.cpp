@@ -19,7 +19,7 @@
 #include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 #include "platform/tween/Tweens.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/objects/ColorSettings.h"
-#include "game/objects/Colorize.h"
-#include "game/objects/WaterComponent.h"
+#include "game/objects/tint/ColorSettings.h"
+#include "game/objects/tint/Colorize.h"
+#include "game/objects/tint/WaterComponent.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -16,7 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/testing/World.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 
 namespace {
 

@@ -24,10 +24,11 @@ using platform::LogLevel;
 using platform::StoreFormat;
 using platform::testing::TempFolder;
 
+// The folder's files but the store's lock file, which stays beside it by design.
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
+        if (e.path().extension() != ".lock") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -183,34 +184,73 @@ void PrintTo(const CorruptCase& row, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyValueStore, CorruptFile,
-    testing::Values(
-        CorruptCase{"Empty", "", "parse error at line 1, column 1"},
-        CorruptCase{"Truncated", "{\"coins\": 12", "parse error at line 1, column 13"},
-        CorruptCase{"Garbage",
-                    "\x7f"
-                    "ELF\x01\x02",
-                    "parse error"},
-        CorruptCase{"TrailingText", "{\"a\":1} x", "parse error"},
-        CorruptCase{"TopLevelArray", "[1, 2]", "top level is an array"},
-        CorruptCase{"TopLevelNumber", "12", "top level is not an object"},
-        CorruptCase{"FloatValue", "{\"coins\": 1.5}", "value of \"coins\" is the number 1.5"},
-        CorruptCase{"WholeFloat", "{\"a\": 1, \"b\": 2.0}", "value of \"b\" is the number 2.0"},
-        CorruptCase{"StringValue", "{\"coins\": \"12\"}", "value of \"coins\" is a string"},
-        CorruptCase{"BoolValue", "{\"coins\": true}", "is a boolean"},
-        CorruptCase{"NullValue", "{\"coins\": null}", "is null"},
-        CorruptCase{"NestedObject", "{\"coins\": {\"n\": 1}}", "is an object"},
-        CorruptCase{"DeepNesting", Deep(100000), "value of \"a\" is an array"},
-        CorruptCase{"AboveInt32", "{\"coins\": 2147483648}",
-                    "value of \"coins\" (2147483648) is outside the 32-bit integer range"},
-        CorruptCase{"BelowInt32", "{\"coins\": -2147483649}", "outside the 32-bit integer range"},
-        CorruptCase{"HugeUnsigned", "{\"coins\": 18446744073709551615}", "outside the 32-bit"},
-        CorruptCase{"LongKey", "{\"" + std::string(300, 'k') + "\": 1}",
-                    "is 300 bytes, longer than the limit of 256"},
-        CorruptCase{"RepeatedKey", "{\"coins\": 1, \"gems\": 2, \"coins\": 3}",
-                    "the key \"coins\" is given twice"},
-        CorruptCase{"TooLarge", "{\"a\":1}" + std::string(StoreFormat::kMaxFileBytes, ' '),
-                    "larger than the limit of 1048576"}),
+    testing::Values(CorruptCase{"Empty", "", "parse error at line 1, column 1"},
+                    CorruptCase{"Truncated", "{\"coins\": 12", "parse error at line 1, column 13"},
+                    CorruptCase{"Garbage",
+                                "\x7f"
+                                "ELF\x01\x02",
+                                "parse error"},
+                    CorruptCase{"TrailingText", "{\"a\":1} x", "parse error"},
+                    CorruptCase{"TopLevelArray", "[1, 2]", "top level is an array"},
+                    CorruptCase{"TopLevelNumber", "12", "top level is not an object"},
+                    CorruptCase{"DeepNesting", Deep(100000), "a value is nested too deep"},
+                    CorruptCase{"RepeatedKey", "{\"coins\": 1, \"gems\": 2, \"coins\": 3}",
+                                "the key \"coins\" is given twice"},
+                    CorruptCase{"TooLarge",
+                                "{\"a\":1}" + std::string(StoreFormat::kMaxFileBytes, ' '),
+                                "larger than the limit of 1048576"}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+// A file whose members are sound but for some: those are dropped and named, the rest kept
+// and written back, and the file as it was goes aside.
+TEST(KeyValueStore, BadMembersAreDroppedAndTheGoodValuesKept) {
+    struct Row {
+        const char* name;
+        std::string members;  // between the good ones
+        std::string error;    // what the one error line says was dropped
+    };
+    const Row rows[] = {
+        {"FloatValue", R"("coins": 1.5)",
+         "1 bad value (value of \"coins\" is the number 1.5, expected an integer)"},
+        {"WholeFloat", R"("b": 2.0)", "value of \"b\" is the number 2.0"},
+        {"StringValue", R"("coins": "12")", "value of \"coins\" is a string"},
+        {"BoolValue", R"("coins": true)", "value of \"coins\" is a boolean"},
+        {"NullValue", R"("coins": null)", "value of \"coins\" is null"},
+        {"NestedObject", R"("coins": {"n": [1, {"m": 2}]})", "value of \"coins\" is an object"},
+        {"AboveInt32", R"("coins": 2147483648)",
+         "value of \"coins\" (2147483648) is outside the 32-bit integer range"},
+        {"BelowInt32", R"("coins": -2147483649)", "(-2147483649) is outside the 32-bit"},
+        {"HugeUnsigned", R"("coins": 18446744073709551615)", "is outside the 32-bit"},
+        {"LongKey", "\"" + std::string(300, 'k') + "\": 1",
+         "is 300 bytes, longer than the limit of 256"},
+        {"TwoBad", R"("coins": "x", "vibrationIsON": [])",
+         "2 bad values (value of \"coins\" is a string, expected an integer; value of "
+         "\"vibrationIsON\" is an array, expected an integer)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder dir;
+        const std::string text = R"({"KUILevel": 4, )" + row.members + R"(, "level_progress": 2})";
+        const std::string path = dir.Write("store.json", text);
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(path));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(line.find("'" + path + "': dropped "), std::string::npos) << line;
+        EXPECT_NE(line.find(row.error), std::string::npos) << line;
+        EXPECT_NE(line.find("kept 2; the file as it was is in '"), std::string::npos) << line;
+        EXPECT_EQ(store.GetInt("KUILevel", 0), 4);
+        EXPECT_EQ(store.GetInt("level_progress", 0), 2);
+        EXPECT_FALSE(store.HasKey("coins"));
+        EXPECT_EQ(ParseFile(path), nlohmann::json({{"KUILevel", 4}, {"level_progress", 2}}));
+        const std::vector<std::string> files = FilesIn(dir.Path());
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[1].rfind("store.json.corrupt-", 0), 0u) << files[1];
+        EXPECT_EQ(TempFolder::Read(dir.File(files[1])), text);
+    }
+}
 
 TEST(KeyValueStore, EachCorruptFileGetsItsOwnName) {
     TempFolder dir;

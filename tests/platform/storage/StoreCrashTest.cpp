@@ -184,7 +184,9 @@ TEST(StoreCrash, AThousandKilledWritersAlwaysLeaveCommittedValues) {
     EXPECT_GT(check.GetInt("coins", 0), 100);
     // Temp files of killed writers are swept when the store is opened.
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(e.path().filename().string(), "store.json");
+        if (e.path().extension() != ".lock") {
+            EXPECT_EQ(e.path().filename().string(), "store.json");
+        }
 }
 
 TEST(StoreCrash, TheKillsCatchAWriterThatWritesInPlace) {

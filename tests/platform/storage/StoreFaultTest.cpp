@@ -44,11 +44,11 @@ using platform::LogCapture;
 using platform::LogLevel;
 using platform::testing::TempFolder;
 
-// The folder's entries, sorted, separated by spaces.
+// The folder's entries but the store's lock file, sorted, separated by spaces.
 std::string Names(const std::string& folder) {
     std::set<std::string> sorted;
     for (const auto& e : fs::directory_iterator(folder))
-        sorted.insert(e.path().filename().string());
+        if (e.path().extension() != ".lock") sorted.insert(e.path().filename().string());
     std::string names;
     for (const std::string& n : sorted)
         names += (names.empty() ? "" : " ") + n;

@@ -5,7 +5,7 @@
 
 #include "platform/log/Trace.h"
 #include "platform/testing/World.h"
-#include "services/VibrationEvents.h"
+#include "services/haptics/VibrationEvents.h"
 #include "ui/kui/KUIActions.h"
 
 namespace {

@@ -711,7 +711,7 @@ TEST(PauseManager, VibrationSwitchIsStoredAndShown) {
 // Restart folds the menu at once and reloads the level in play 0.15 s later (game time).
 TEST(PauseManager, RestartFoldsAtOnceAndReloadsTheLevelAfterAPause) {
     for (bool withLevel : {true, false}) {
-        SCOPED_TRACE(withLevel ? "level scene" : "no level manager");
+        SCOPED_TRACE(withLevel ? "level scene" : "no level loader");
         KuiRig rig(Fields{{"pauseColor", "GREY"}, {"levelCompleteCoins", "NO"}});
         rig.root.Write("settings/Set.json",
                        R"({"type": "LevelSetScene", "fields": {"levelScenes": [
@@ -757,8 +757,7 @@ TEST(PauseManager, RestartFoldsAtOnceAndReloadsTheLevelAfterAPause) {
             EXPECT_TRUE(level);
             EXPECT_TRUE(rig.world.Log().Contains(
                 platform::LogLevel::Warning,
-                "PauseManager: restart found no level manager in the loaded scenes; nothing "
-                "reloaded"));
+                "PauseManager: restart found no level loader; nothing reloaded"));
         }
     }
 }
