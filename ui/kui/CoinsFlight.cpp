@@ -111,13 +111,16 @@ void CoinsFlight::Place(float elapsed) {
 }
 
 void CoinsFlight::Reflect(platform::Reflector<CoinsFlight>& r) {
-    r.Field("to", &CoinsFlight::to)
-        .Field("fromPath", &CoinsFlight::fromPath)
-        .Field("sprite", &CoinsFlight::sprite)
-        .Field("count", &CoinsFlight::count)
-        .Field("flightSeconds", &CoinsFlight::flightSeconds)
-        .Field("spacingSeconds", &CoinsFlight::spacingSeconds)
-        .Field("size", &CoinsFlight::size);
+    r.Field("to", &CoinsFlight::to, "where the coins land (the counter's coin)")
+        .Field("fromPath", &CoinsFlight::fromPath,
+               "path of the take-off coin below the complete screen's reward object")
+        .Field("sprite", &CoinsFlight::sprite, "picture of a flying coin")
+        .Field("count", &CoinsFlight::count,
+               "coins in one flight (fewer when fewer are credited), at most 30")
+        .Field("flightSeconds", &CoinsFlight::flightSeconds, "time each coin flies", "seconds")
+        .Field("spacingSeconds", &CoinsFlight::spacingSeconds, "time between two take-offs",
+               "seconds")
+        .Field("size", &CoinsFlight::size, "side of a coin", "canvas units");
 }
 
 }  // namespace KUI
