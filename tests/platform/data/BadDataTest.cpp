@@ -247,6 +247,16 @@ std::vector<BadCase> Cases() {
          "scenes/Bad.json: /objects/1/template: no asset 'templates/Nope' (file "
          "templates/Nope.json "
          "not found under the asset root)"},
+        {"MisspeltTemplateSuggestsTheNearestFile",
+         {{"templates/Walker.json", R"({"object": {"name": "Walker"}})"},
+          {kBad, AfterEarly(R"({"template": "templates/Wlaker"})")}},
+         "scenes/Bad.json: /objects/1/template: no asset 'templates/Wlaker' (did you mean "
+         "'templates/Walker'?) (file templates/Wlaker.json not found under the asset root)"},
+        {"MisspeltFolderSuggestsTheNearestPath",
+         {{"templates/Walker.json", R"({"object": {"name": "Walker"}})"},
+          {kBad, AfterEarly(R"({"template": "tempaltes/Walker"})")}},
+         "scenes/Bad.json: /objects/1/template: no asset 'tempaltes/Walker' (did you mean "
+         "'templates/Walker'?) (file tempaltes/Walker.json not found under the asset root)"},
         {"TemplatePathToAnotherAsset",
          {{kBad, AfterEarly(R"({"template": "settings/Shared"})")}},
          "scenes/Bad.json: /objects/1/template: 'settings/Shared' is a datatest::Settings, not an "
