@@ -82,8 +82,11 @@ Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, boo
     }
     if (auto* tmpl = dynamic_cast<ObjectTemplate*>(asset);
         prototype && tmpl && !tmpl->Prototype()) {
-        // Still being read further up: the template would have to contain itself.
-        Fail(jsonPath, "template '" + normalized + "' contains an instance of itself");
+        // Still being read further up: the template would have to contain itself. Otherwise
+        // it failed to load earlier in this load, and that error is already reported.
+        if (AssetReader::IsReading(cache_, normalized))
+            Fail(jsonPath, "template '" + normalized + "' contains an instance of itself");
+        FailAsConsequence(jsonPath, "template '" + normalized + "' failed to load");
     }
     return *asset;
 }
