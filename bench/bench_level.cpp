@@ -5,16 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/BotPilot.h"
+#include "app/crewrun/BotProving.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Console.h"
@@ -108,8 +112,44 @@ void WholeLevel(benchmark::State& state) {
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
 }
 
+// The difficulty report as `crewrun bot --all --skill casual --runs 20 --jobs J` makes it:
+// every level 20 times on J child processes. Counters: plays per wall second and game
+// seconds per wall second over all processes.
+void CasualReport(benchmark::State& state) {
+    crewrun::DifficultyRequest request;
+    request.assets = crewrun::DefaultAssetRoot();
+    request.skill = "casual";
+    request.runs = 20;
+    request.jobs = int(state.range(0));
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    request.program = (self.parent_path() / "crewrun").string();
+    if (ec || !std::filesystem::exists(request.program)) {
+        state.SkipWithError("no crewrun beside the benchmark");
+        return;
+    }
+    double plays = 0.0;
+    for (auto _ : state) {
+        std::vector<crewrun::LevelDifficulty> rows;
+        std::string error;
+        if (!crewrun::MeasureDifficulty(request, rows, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (const auto& r : rows)
+            plays += r.runs;
+    }
+    state.counters["plays_per_s"] = benchmark::Counter(plays, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(WholeLevel)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CasualReport)
+    ->Arg(1)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,13 @@
 #include "app/crewrun/ArgParser.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
+#include "platform/log/Console.h"
 #include "platform/math/ToText.h"
 
 namespace crewrun {
@@ -43,14 +47,14 @@ ArgParser& ArgParser::SizeOption(int& width, int& height, std::string_view what)
 
 ArgParser& ArgParser::TraceOption(std::string& file) {
     return Option("--trace", "FILE", "write trace records there, one JSON object per line",
-                  [&file](std::string_view v, std::string& e) { return ToPath(v, file, e); });
+                  [&file](std::string_view v, std::string& e) { return ToOutputFile(v, file, e); });
 }
 
 ArgParser& ArgParser::StoreOption(std::string& path, std::string_view whenMissing) {
     std::string help = "key-value store file (default: ";
     help.append(whenMissing).append(")");
     return Option("--store", "PATH", std::move(help),
-                  [&path](std::string_view v, std::string& e) { return ToPath(v, path, e); });
+                  [&path](std::string_view v, std::string& e) { return ToOutputFile(v, path, e); });
 }
 
 ArgParser& ArgParser::SeedOption(uint64_t& seed) {
@@ -63,6 +67,26 @@ ArgParser& ArgParser::SeedOption(uint64_t& seed) {
 ArgParser& ArgParser::AssetsOption(std::string& dir) {
     return Option("--assets", "DIR", "asset root (default: the project's assets folder)",
                   [&dir](std::string_view v, std::string& e) { return ToPath(v, dir, e); });
+}
+
+ArgParser& ArgParser::LogLevelOption() {
+    return Option("--log-level", "LEVEL",
+                  "lowest level of log lines shown: debug, info (default), warning or error",
+                  [](std::string_view v, std::string& e) {
+                      constexpr std::pair<std::string_view, platform::LogLevel> kLevels[] = {
+                          {"debug", platform::LogLevel::Debug},
+                          {"info", platform::LogLevel::Info},
+                          {"warning", platform::LogLevel::Warning},
+                          {"error", platform::LogLevel::Error}};
+                      for (const auto& [name, level] : kLevels) {
+                          if (v == name) {
+                              platform::Console::SetTerminalLevel(level);
+                              return true;
+                          }
+                      }
+                      e = "expected debug, info, warning or error";
+                      return false;
+                  });
 }
 
 const ArgParser::Entry* ArgParser::Find(std::string_view name) const {
@@ -173,6 +197,80 @@ bool ArgParser::ToPath(std::string_view text, std::string& out, std::string& err
     }
     out = std::string(text);
     return true;
+}
+
+bool ArgParser::ToInputFile(std::string_view text, std::string& out, std::string& error) {
+    namespace fs = std::filesystem;
+    if (!ToPath(text, out, error)) return false;
+    std::error_code ec;
+    const fs::file_status st = fs::status(out, ec);
+    if (!fs::exists(st)) {
+        error = "no such file";
+    } else if (fs::is_directory(st)) {
+        error = "is a folder, expected a file";
+    } else if (!fs::is_regular_file(st)) {
+        error = "is not a regular file";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool ArgParser::ToOutputFile(std::string_view text, std::string& out, std::string& error) {
+    namespace fs = std::filesystem;
+    if (!ToPath(text, out, error)) return false;
+    std::error_code ec;
+    const fs::file_status st = fs::status(out, ec);
+    if (fs::is_directory(st)) {
+        error = "is a folder, expected a file";
+        return false;
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        error = "is not a regular file";
+        return false;
+    }
+    if (fs::exists(st) && access(out.c_str(), W_OK) != 0) {
+        error = "cannot be written (no permission)";
+        return false;
+    }
+    const fs::path parent =
+        fs::path(out).parent_path().empty() ? fs::path(".") : fs::path(out).parent_path();
+    const fs::file_status folder = fs::status(parent, ec);
+    if (!fs::exists(folder)) {
+        error = "its folder '" + parent.string() + "' does not exist";
+    } else if (!fs::is_directory(folder)) {
+        error = "'" + parent.string() + "' is not a folder";
+    } else if (!fs::exists(st) && access(parent.c_str(), W_OK) != 0) {
+        error = "its folder '" + parent.string() + "' cannot be written (no permission)";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool ArgParser::ToOutputFolder(std::string_view text, std::string& out, std::string& error) {
+    namespace fs = std::filesystem;
+    if (!ToPath(text, out, error)) return false;
+    std::error_code ec;
+    fs::path at = fs::path(out);
+    // The folder itself, or the nearest one above it that it would be made in.
+    for (bool first = true;; first = false) {
+        const fs::file_status st = fs::status(at, ec);
+        if (fs::exists(st)) {
+            if (!fs::is_directory(st)) {
+                error = first ? "is a file, expected a folder"
+                              : "'" + at.string() + "' is a file, so the folder cannot be made";
+                return false;
+            }
+            if (access(at.c_str(), W_OK) != 0) {
+                error = "'" + at.string() + "' cannot be written (no permission)";
+                return false;
+            }
+            return true;
+        }
+        if (!at.has_parent_path() || at.parent_path() == at) return true;  // relative: the cwd
+        at = at.parent_path();
+    }
 }
 
 bool ArgParser::ToSize(std::string_view text, int maxSide, int& width, int& height,

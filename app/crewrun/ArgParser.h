@@ -44,6 +44,9 @@ public:
     ArgParser& SeedOption(uint64_t& seed);
     /// "--assets DIR", the asset root.
     ArgParser& AssetsOption(std::string& dir);
+    /// "--log-level LEVEL": the lowest level of console lines shown (debug, info, warning,
+    /// error); applied as it is parsed.
+    ArgParser& LogLevelOption();
 
     /// Applies `args` in order. False with `error` naming the option on an unknown option,
     /// a missing value, a repeated option, a stray argument or a value `apply` refused.
@@ -57,6 +60,14 @@ public:
     static bool ToUnsigned(std::string_view text, uint64_t& out, std::string& error);
     /// A non-empty path.
     static bool ToPath(std::string_view text, std::string& out, std::string& error);
+    /// A file that exists (an input named on the command line).
+    static bool ToInputFile(std::string_view text, std::string& out, std::string& error);
+    /// A file that can be written: no folder or device in its place, its folder there and
+    /// writable. Checked before the run, so a long run is not lost to a typo.
+    static bool ToOutputFile(std::string_view text, std::string& out, std::string& error);
+    /// A folder that is there or can be made: no file in its place, the nearest existing
+    /// folder above it writable.
+    static bool ToOutputFolder(std::string_view text, std::string& out, std::string& error);
     /// "WxH" in pixels, each side from 1 to `maxSide`.
     static bool ToSize(std::string_view text, int maxSide, int& width, int& height,
                        std::string& error);

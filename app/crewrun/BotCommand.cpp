@@ -102,21 +102,23 @@ ArgParser BotParser(BotOptions& o) {
                     o.jobs = int(n);
                     return true;
                 })
-        .Option(
-            "--plot", "FILE.svg", "with --runs: draw win rate and survivors per level",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.plot, e); })
+        .Option("--plot", "FILE.svg", "with --runs: draw win rate and survivors per level",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToOutputFile(v, o.plot, e);
+                })
         .Option("--levels", "DIR",
                 "play the level set of DIR (settings/LevelSet.json, scenes/) with the assets",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.levelsDir, e);
                 })
-        .Option(
-            "--report", "FILE", "write the results as a JSON array",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.report, e); })
+        .Option("--report", "FILE", "write the results as a JSON array",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToOutputFile(v, o.report, e);
+                })
         .Option("--screenshots", "DIR",
                 "write PNGs of each level's start, run and end screen there",
                 [&o](std::string_view v, std::string& e) {
-                    return ArgParser::ToPath(v, o.screenshots, e);
+                    return ArgParser::ToOutputFolder(v, o.screenshots, e);
                 })
         .SizeOption(o.width, o.height, "screen")
         .Flag("--gles", "draw the screenshots on OpenGL ES 3.0, the phones' API",
@@ -136,6 +138,7 @@ ArgParser BotParser(BotOptions& o) {
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToPath(v, o.startScene, e);
                 })
+        .LogLevelOption()
         .Flag("--help", "show this help", [&o] { o.help = true; });
     return p;
 }

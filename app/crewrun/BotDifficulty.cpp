@@ -181,11 +181,6 @@ std::string DifficultySvg(const std::vector<LevelDifficulty>& levels, std::strin
         s += Printf("<text x=\"%.0f\" y=\"%.1f\" fill=\"#d9822b\">%g</text>\n", width - right + 6,
                     yFollowers(f) + 4, f);
     }
-    s += Printf(
-        "<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#c0392b\" "
-        "stroke-dasharray=\"6 4\"/>\n"
-        "<text x=\"%.0f\" y=\"%.1f\" fill=\"#c0392b\" text-anchor=\"end\">floor 40%%</text>\n",
-        left, yRate(kFloor), width - right, yRate(kFloor), width - right - 4, yRate(kFloor) - 4);
     for (int i = 0; i < int(levels.size()); ++i) {
         const LevelDifficulty& l = levels[size_t(i)];
         const double r = l.WinRate();
@@ -209,15 +204,24 @@ std::string DifficultySvg(const std::vector<LevelDifficulty>& levels, std::strin
             s += Printf("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3.5\" fill=\"#d9822b\"/>\n", xMid(i),
                         yFollowers(levels[size_t(i)].meanFollowers));
     }
+    // The floor over the bars, so a level below it shows at a glance.
+    s += Printf(
+        "<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#c0392b\" "
+        "stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n",
+        left, yRate(kFloor), width - right, yRate(kFloor));
     s += Printf(
         "<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">level</text>\n"
         "<rect x=\"%.0f\" y=\"%.0f\" width=\"12\" height=\"12\" fill=\"#2f6fb5\"/>"
         "<text x=\"%.0f\" y=\"%.0f\">win rate (left)</text>\n"
         "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke=\"#d9822b\" "
         "stroke-width=\"2.5\"/><text x=\"%.0f\" y=\"%.0f\">mean survivors (right)</text>\n"
+        "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke=\"#c0392b\" "
+        "stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>"
+        "<text x=\"%.0f\" y=\"%.0f\" fill=\"#c0392b\">floor 40%%</text>\n"
         "</svg>\n",
         left + slot * n / 2.0, top + plotH + 34, left, height - 16, left + 16, height - 6,
-        left + 150, height - 10, left + 168, height - 10, left + 174, height - 6);
+        left + 150, height - 10, left + 168, height - 10, left + 174, height - 6, left + 330,
+        height - 10, left + 352, height - 10, left + 358, height - 6);
     return s;
 }
 

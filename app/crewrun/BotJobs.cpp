@@ -33,15 +33,17 @@ void RunHere(ChildRun& run) {
 
 }  // namespace
 
-void RunChildren(std::vector<ChildRun>& runs, int jobs) {
+void RunChildren(std::vector<ChildRun>& runs, int jobs, const std::string& program) {
 #if defined(__EMSCRIPTEN__)
     (void)jobs;
+    (void)program;
     for (ChildRun& run : runs)
         RunHere(run);
 #else
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    const std::string self =
+        program.empty() ? fs::read_symlink("/proc/self/exe", ec).string() : program;
     if (ec || self.empty()) {
         for (ChildRun& run : runs)
             RunHere(run);
@@ -80,8 +82,8 @@ void RunChildren(std::vector<ChildRun>& runs, int jobs) {
         close(fd);
         errFiles[i] = name;
         std::vector<char*> argv;
-        std::string program = self;
-        argv.push_back(program.data());
+        std::string path = self;
+        argv.push_back(path.data());
         for (std::string& a : runs[i].args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -91,7 +93,7 @@ void RunChildren(std::vector<ChildRun>& runs, int jobs) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, name, O_WRONLY | O_TRUNC, 0600);
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             runs[i].err = "crewrun: cannot start a child process\n";

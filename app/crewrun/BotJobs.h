@@ -16,6 +16,7 @@ struct ChildRun {
 /// Runs every entry, at most `jobs` at once, as child processes of this same program (its
 /// standard output dropped, its error output kept). Where there are no processes (the
 /// browser build) they run here one after the other through crewrun::Main.
-void RunChildren(std::vector<ChildRun>& runs, int jobs);
+/// `program` empty: this program; else the crewrun executable to run (from a benchmark).
+void RunChildren(std::vector<ChildRun>& runs, int jobs, const std::string& program = {});
 
 }  // namespace crewrun

@@ -93,7 +93,7 @@ bool MeasureDifficulty(const DifficultyRequest& request, std::vector<LevelDiffic
             slices.push_back(std::move(s));
         }
     }
-    RunChildren(children, jobs);
+    RunChildren(children, jobs, request.program);
 
     for (int l : levels) {
         LevelDifficulty row;

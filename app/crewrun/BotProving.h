@@ -28,6 +28,8 @@ struct DifficultyRequest {
     int jobs = 0;
     BotMode mode = BotMode::Win;
     int width = 1080, height = 1920;
+    /// The crewrun executable the runs use; empty: this program.
+    std::string program;
 };
 
 /// One row per level, in set order. False with `error` (the level, seeds and the child's

@@ -16,11 +16,12 @@ ArgParser PlayParser(PlayOptions& o) {
         .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
         .TraceOption(o.trace)
         .SeedOption(o.seed)
-        .Option(
-            "--record", "FILE",
-            "write the session (events, frame times, seed, size, starting store) there, "
-            "for `crewrun sim --replay`",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.record, e); })
+        .Option("--record", "FILE",
+                "write the session (events, frame times, seed, size, starting store) there, "
+                "for `crewrun sim --replay`",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToOutputFile(v, o.record, e);
+                })
         .Option("--frames", "N", "close by itself after N frames (default: when the window closes)",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInt(v, 1, kMaxFrames, o.frames, e);
@@ -38,6 +39,7 @@ ArgParser PlayParser(PlayOptions& o) {
               [&o] { o.startupTime = true; })
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
               [&o] { o.overlay = true; })
+        .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }
@@ -53,7 +55,9 @@ bool ParsePlayArgs(std::span<const std::string_view> args, PlayOptions& options,
 std::string PlayUsage() {
     PlayOptions scratch;
     return "Plays a scene in a window: mouse or touch is the pointer, closing the window "
-           "quits.\nExits with 2 when no visible window can be opened.\n\n" +
+           "quits.\nExits with 0 when the window closed or --frames ran out, 1 when the scene "
+           "cannot be\nloaded or an error was logged, 2 on a usage mistake, 3 when no visible "
+           "window can be opened.\n\n" +
            PlayParser(scratch).Usage();
 }
 

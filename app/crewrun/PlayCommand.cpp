@@ -3,9 +3,11 @@
 #include <ostream>
 #include <string>
 
+#include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
 #include "app/crewrun/PlayArgs.h"
 #include "app/crewrun/PlayRunner.h"
+#include "app/crewrun/StartScene.h"
 
 namespace crewrun {
 
@@ -18,6 +20,11 @@ int PlayCommand(std::span<const std::string_view> args, std::ostream& out, std::
     if (options.help) {
         out << PlayUsage();
         return 0;
+    }
+    if (!options.scene.empty()) {
+        const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
+        const std::string problem = StartSceneProblem(options.scene, assets);
+        if (!problem.empty()) return UsageError(err, "play", problem);
     }
     return RunPlay(options, out);
 }

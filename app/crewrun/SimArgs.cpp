@@ -45,15 +45,17 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
         .SizeOption(o.width, o.height, "screen")
-        .Option(
-            "--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.input, e); })
+        .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToInputFile(v, o.input, e);
+                })
         .TraceOption(o.trace)
-        .Option(
-            "--replay", "FILE",
-            "play a session recorded by `crewrun play --record` (its scene, size, seed, "
-            "store, events and frame times)",
-            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.replay, e); })
+        .Option("--replay", "FILE",
+                "play a session recorded by `crewrun play --record` (its scene, size, seed, "
+                "store, events and frame times)",
+                [&o](std::string_view v, std::string& e) {
+                    return ArgParser::ToInputFile(v, o.replay, e);
+                })
         .StoreOption(o.store, "in memory, nothing kept")
         .SeedOption(o.seed)
         .AssetsOption(o.assets)
@@ -61,7 +63,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                 "write a PNG of the frame at the matching --at (repeatable; drawn off screen)",
                 [&shots](std::string_view v, std::string& e) {
                     std::string file;
-                    if (!ArgParser::ToPath(v, file, e)) return false;
+                    if (!ArgParser::ToOutputFile(v, file, e)) return false;
                     shots.files.push_back(std::move(file));
                     return true;
                 })
@@ -80,6 +82,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
         .Repeatable()
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes) in screenshots",
               [&o] { o.overlay = true; })
+        .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;
 }

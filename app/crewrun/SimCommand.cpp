@@ -3,10 +3,12 @@
 #include <ostream>
 #include <string>
 
+#include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
 #include "app/crewrun/ReplayRunner.h"
 #include "app/crewrun/SimArgs.h"
 #include "app/crewrun/SimRunner.h"
+#include "app/crewrun/StartScene.h"
 
 namespace crewrun {
 
@@ -20,7 +22,14 @@ int SimCommand(std::span<const std::string_view> args, std::ostream& out, std::o
         out << SimUsage();
         return 0;
     }
-    return options.replay.empty() ? RunSim(options) : RunReplay(options);
+    if (options.replay.empty()) {
+        // A scene that is not there is a mistake on the command line, not in the data.
+        const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
+        const std::string problem = StartSceneProblem(options.scene, assets);
+        if (!problem.empty()) return UsageError(err, "sim", problem);
+        return RunSim(options);
+    }
+    return RunReplay(options);
 }
 
 }  // namespace crewrun

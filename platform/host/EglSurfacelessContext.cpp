@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/host/StderrCapture.h"
+
 namespace platform {
 
 namespace {
@@ -27,6 +29,7 @@ bool HasExtension(const char* list, const char* name) {
 
 std::unique_ptr<EglSurfacelessContext> EglSurfacelessContext::Create(int width, int height,
                                                                      std::string& error, Api api) {
+    const StderrCapture libraryNoise("EGL");
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/host/StderrCapture.h"
+
 namespace platform {
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& title, int width,
@@ -18,6 +20,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
     // rasteriser's frames then reach the server through shared memory instead of being
     // written down the socket, about a millisecond less for every 540x960 frame.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    const StderrCapture libraryNoise("SDL video");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;

@@ -78,8 +78,9 @@ void WindowHost::PaceFrame() {
         vSyncSeen_ = vsync;
         // Drivers may refuse intervals above 1: plain vsync is the closest they offer.
         if (!context_->SwapInterval(vsync) && !(vsync > 1 && context_->SwapInterval(1))) {
-            Console::Warning("WindowHost: the driver refused swap interval " +
-                             std::to_string(vsync) + "; frames are paced by the target rate");
+            // Nothing the player can change, and the pacer covers for it.
+            Console::Debug("WindowHost: the driver refused swap interval " + std::to_string(vsync) +
+                           "; frames are paced by the target rate");
         }
     }
     pacer_.BeforeFrame(Application::TargetFrameRate(), context_->SwapInterval());

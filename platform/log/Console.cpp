@@ -1,6 +1,9 @@
 #include "platform/log/Console.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -41,10 +44,24 @@ Hub& TheHub() {
 }
 
 std::atomic<bool> gTerminalEnabled{true};
+std::atomic<LogLevel> gTerminalLevel{LogLevel::Info};
+std::atomic<int> gErrors{0};
 std::atomic<Console::TraceHook> gTraceHook{nullptr};
 
+#ifdef __EMSCRIPTEN__
+// Under Node the emulated stderr always claims to be a terminal; ask Node itself. In a page
+// there is no terminal at all.
+EM_JS(int, NodeStderrIsTty, (), {
+    return (typeof process != = 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
+});
+#endif
+
 bool StderrIsTerminal() {
+#ifdef __EMSCRIPTEN__
+    static const bool tty = NodeStderrIsTty() == 1;
+#else
     static const bool tty = isatty(fileno(stderr)) == 1;
+#endif
     return tty;
 }
 
@@ -53,7 +70,7 @@ void WriteTerminal(const LogLine& line) {
     std::string out;
     if (line.level == LogLevel::Warning) out = tty ? "\x1b[33mwarning:\x1b[0m " : "warning: ";
     if (line.level == LogLevel::Error) out = tty ? "\x1b[31merror:\x1b[0m " : "error: ";
-    out += tty ? RenderRichTextAnsi(line.text) : line.text;
+    out += tty ? RenderRichTextAnsi(line.text) : RenderRichTextPlain(line.text);
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stderr);
 }
@@ -71,7 +88,9 @@ void CompactSinks(Hub& hub) {
 
 void Console::Write(LogLevel level, std::string_view text) {
     const TraceHook hook = gTraceHook.load(std::memory_order_acquire);
-    const bool terminal = gTerminalEnabled.load(std::memory_order_relaxed);
+    if (level == LogLevel::Error) gErrors.fetch_add(1, std::memory_order_relaxed);
+    const bool terminal = gTerminalEnabled.load(std::memory_order_relaxed) &&
+                          level >= gTerminalLevel.load(std::memory_order_relaxed);
     Hub& hub = TheHub();
     std::lock_guard lock(hub.mutex);
     if (!terminal && hub.sinks.empty() && hook == nullptr) return;
@@ -133,6 +152,22 @@ void Console::SetTerminalEnabled(bool enabled) {
 
 bool Console::TerminalEnabled() {
     return gTerminalEnabled.load(std::memory_order_relaxed);
+}
+
+void Console::SetTerminalLevel(LogLevel lowest) {
+    gTerminalLevel.store(lowest, std::memory_order_relaxed);
+}
+
+LogLevel Console::TerminalLevel() {
+    return gTerminalLevel.load(std::memory_order_relaxed);
+}
+
+int Console::ErrorCount() {
+    return gErrors.load(std::memory_order_relaxed);
+}
+
+void Console::ResetErrorCount() {
+    gErrors.store(0, std::memory_order_relaxed);
 }
 
 void Console::SetTraceHook(TraceHook hook) {

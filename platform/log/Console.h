@@ -9,7 +9,8 @@ namespace platform {
 
 /// The console log. Every line goes to the terminal sink (stderr, when enabled), then to each
 /// added sink in the order they were added, then to the trace hook, before the call returns.
-/// Lines keep their rich-text tags; only the terminal renders them, and only on a tty.
+/// Lines keep their rich-text tags; the terminal sink renders them as colours on a tty and
+/// drops them otherwise.
 /// Meant for the main thread; calls from other threads are serialised by a lock, and a sink
 /// may log from inside its callback (nesting is cut off a few levels deep).
 class Console {
@@ -19,6 +20,8 @@ public:
     /// Mirror of every line into another layer (one plain pointer so a null hook costs a test).
     using TraceHook = void (*)(const LogLine&);
 
+    /// Logs a debug line.
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     /// Logs an info line.
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     /// Logs a warning line.
@@ -39,6 +42,12 @@ public:
     static void SetTerminalEnabled(bool enabled);
     /// Whether the terminal sink is on.
     static bool TerminalEnabled();
+    /// The lowest level the terminal sink writes (Info at start); sinks get every line.
+    static void SetTerminalLevel(LogLevel lowest);
+    static LogLevel TerminalLevel();
+    /// Error lines logged since the start (or the last reset); what the exit status follows.
+    static int ErrorCount();
+    static void ResetErrorCount();
 
     /// Sets (or clears, with nullptr) the single trace hook, called after the sinks.
     static void SetTraceHook(TraceHook hook);

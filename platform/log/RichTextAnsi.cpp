@@ -178,4 +178,23 @@ std::string RenderRichTextAnsi(std::string_view text) {
     return r.Finish();
 }
 
+std::string RenderRichTextPlain(std::string_view text) {
+    const std::string ansi = RenderRichTextAnsi(text);
+    std::string out;
+    out.reserve(ansi.size());
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] != '\x1b') {
+            out += ansi[i];
+            continue;
+        }
+        // ESC [ parameters final-byte
+        if (i + 1 < ansi.size() && ansi[i + 1] == '[') {
+            i += 2;
+            while (i < ansi.size() && !(ansi[i] >= 0x40 && ansi[i] <= 0x7e))
+                ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -11,5 +11,8 @@ namespace platform {
 /// case-insensitive. Unknown tags, unknown colours and unmatched closing tags stay as text;
 /// styles still open at the end are reset.
 std::string RenderRichTextAnsi(std::string_view text);
+/// The same text with the tags RenderRichTextAnsi understands removed, for output that is not
+/// a terminal (files, pipes); escape sequences in the text go too.
+std::string RenderRichTextPlain(std::string_view text);
 
 }  // namespace platform

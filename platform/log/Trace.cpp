@@ -31,7 +31,8 @@ FILE*& TraceFile() {
 }
 
 void MirrorLog(const LogLine& line) {
-    static constexpr const char* kLevels[] = {"info", "warning", "error"};
+    if (line.level == LogLevel::Debug) return;
+    static constexpr const char* kLevels[] = {"debug", "info", "warning", "error"};
     Trace::Emit("log", {{"level", kLevels[int(line.level)]}, {"text", line.text}});
 }
 

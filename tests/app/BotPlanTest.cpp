@@ -48,13 +48,14 @@ TEST(BotPlan, LayoutIsReadBackFromTheGeneratedScene) {
 TEST(BotPlan, WinTakesThePoolAndAvoidsTheRestCrashDoesTheOpposite) {
     const BotLayout layout = Layout();
     const auto win = crewrun::PlanRun(layout, BotMode::Win);
-    EXPECT_GT(win.At(0.3f), 1.0f);               // into the pool on the right
-    EXPECT_GT(std::abs(win.At(0.55f)), 1.0f);    // around the block
-    EXPECT_GT(win.At(0.8f), 0.0f);               // away from fresh water on the left
+    EXPECT_GT(win.At(0.3f), 1.0f);             // into the pool on the right
+    EXPECT_GT(std::abs(win.At(0.55f)), 1.0f);  // around the block
+    EXPECT_GT(win.At(0.8f), 0.0f);             // away from fresh water on the left
     const auto crash = crewrun::PlanRun(layout, BotMode::Crash);
     EXPECT_LT(crash.At(0.3f), 0.5f);
     EXPECT_LT(std::abs(crash.At(0.55f)), 0.5f);  // straight into the block
-    for (float at = 0; at <= 1.0f; at += 0.01f) EXPECT_LE(std::abs(win.At(at)), 2.0f);
+    for (float at = 0; at <= 1.0f; at += 0.01f)
+        EXPECT_LE(std::abs(win.At(at)), 2.0f);
 }
 
 }  // namespace

@@ -73,8 +73,11 @@ TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
     const std::string saved = old ? old : "";
     const char* oldWayland = std::getenv("WAYLAND_DISPLAY");
     const std::string savedWayland = oldWayland ? oldWayland : "";
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = oldRuntime ? oldRuntime : "";
     setenv("DISPLAY", ":4321", 1);  // no X server listens there
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_RUNTIME_DIR");
     const auto r = crewtest::RunCrewrun({"play", "--frames", "1"});
     if (old) {
         setenv("DISPLAY", saved.c_str(), 1);
@@ -82,13 +85,15 @@ TEST(PlayProcess, DeadDisplayIsRefusedWithItsMessage) {
         unsetenv("DISPLAY");
     }
     if (oldWayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
     EXPECT_EQ(r.exitCode, crewrun::kNoWindowExit);
-    // The system's display libraries may say something of their own first.
+    // What the display libraries print on their own ("XDG_RUNTIME_DIR is invalid...") is
+    // only shown with --log-level debug.
     const std::string message =
         "error: crewrun play: cannot open a window: cannot reach the display (DISPLAY=:4321): "
         "SDL started its invisible 'offscreen' video driver, so a window would show nothing "
         "(x11: x11 not available)\n";
-    EXPECT_TRUE(r.err.ends_with(message)) << r.err;
+    EXPECT_EQ(r.err, message);
 }
 
 }  // namespace

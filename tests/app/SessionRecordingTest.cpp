@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "RunCrewrun.h"
 #include "app/crewrun/SessionRecording.h"
 #include "app/crewrun/SimArgs.h"
 
@@ -79,13 +80,14 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
 TEST(SimArgs, ReplayRefusesWhatTheRecordingSets) {
     crewrun::SimOptions o;
     std::string error;
-    const std::vector<std::string_view> ok = {"--replay", "r.json", "--trace", "t.jsonl"};
+    const std::string file = crewtest::TestData("sim_probe.json");  // any file that is there
+    const std::vector<std::string_view> ok = {"--replay", file, "--trace", "t.jsonl"};
     ASSERT_TRUE(crewrun::ParseSimArgs(ok, o, error)) << error;
-    EXPECT_EQ(o.replay, "r.json");
+    EXPECT_EQ(o.replay, file);
     for (const std::vector<std::string_view>& args :
-         {std::vector<std::string_view>{"--replay", "r", "--scene", "Start"},
-          {"--replay", "r", "--seed=3"},
-          {"--size", "10x10", "--replay", "r"}}) {
+         {std::vector<std::string_view>{"--replay", file, "--scene", "Start"},
+          {"--replay", file, "--seed=3"},
+          {"--size", "10x10", "--replay", file}}) {
         EXPECT_FALSE(crewrun::ParseSimArgs(args, o, error));
         EXPECT_NE(error.find("cannot be given with --replay"), std::string::npos) << error;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "RunCrewrun.h"
 #include "app/crewrun/SimArgs.h"
 
 namespace {
@@ -15,6 +16,7 @@ bool Parse(std::vector<std::string_view> args, SimOptions& o, std::string& error
 }
 
 TEST(SimArgs, DefaultsAndEveryOption) {
+    const std::string input = crewtest::TestData("sim_probe.json");  // inputs must be there
     SimOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--scene", "Level1"}, o, error)) << error;
@@ -26,7 +28,7 @@ TEST(SimArgs, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.input.empty() && o.trace.empty() && o.store.empty() && o.assets.empty());
 
     ASSERT_TRUE(Parse({"--scene=tests/data/sim_probe.json", "--seconds", "2.5", "--fps=30",
-                       "--size", "720x1280", "--input", "in.json", "--trace", "t.jsonl", "--store",
+                       "--size", "720x1280", "--input", input, "--trace", "t.jsonl", "--store",
                        "s.json", "--seed", "18446744073709551615", "--assets", "a"},
                       o, error))
         << error;
@@ -34,7 +36,7 @@ TEST(SimArgs, DefaultsAndEveryOption) {
     EXPECT_EQ(o.FrameCount(), 75);
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
-    EXPECT_EQ(o.input, "in.json");
+    EXPECT_EQ(o.input, input);
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_EQ(o.store, "s.json");
     EXPECT_EQ(o.seed, 18446744073709551615u);

@@ -47,15 +47,17 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
         const char* level;
         int next;  // what the pause stores
         const char* message;
+        int exitCode;  // 1 after an error line, though the run goes on
     } rows[] = {
-        {"", "LevelOne", 1, ""},
-        {"{\"level_progress\": 1}", "LevelTwo", 2, ""},
-        {"{\"level_progress\": 3}", "LevelTwo", 4, ""},
+        {"", "LevelOne", 1, "", 0},
+        {"{\"level_progress\": 1}", "LevelTwo", 2, "", 0},
+        {"{\"level_progress\": 3}", "LevelTwo", 4, "", 0},
         {"{\"level_progress\": -1}", "LevelOne", 1,
          "LoadSavedLevel: stored \"level_progress\" is -1, not a level index; starting at level "
-         "0"},
+         "0",
+         0},
         {"{\"level_progress\": \"two\"}", "LevelOne", 1,
-         "dropped 1 bad value (value of \"level_progress\" is a string, expected an integer)"},
+         "dropped 1 bad value (value of \"level_progress\" is a string, expected an integer)", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.store);
@@ -67,7 +69,7 @@ TEST(SimLevelSet, TheStartSceneLoadsTheStoredLevel) {
             RunCrewrun({"sim", "--scene", "Start", "--assets", TestData("levelset"), "--seconds",
                         "2", "--input", TestData("levelset/pause_resume.json"), "--trace", trace,
                         "--store", store});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.exitCode, row.exitCode) << r.err;
         const std::string level = row.level;
         const std::vector<std::string> want = {
             "scene Start requested",
@@ -103,7 +105,7 @@ TEST(SimLevelSet, StartUpOrderWithEveryStartUpComponent) {
         "social activateApp",
     };
     EXPECT_EQ(Milestones(trace), want);
-    EXPECT_EQ(r.err, "<color=yellow>Analytics: initialising the SDK</color>\n");
+    EXPECT_EQ(r.err, "Analytics: initialising the SDK\n") << "tags dropped off a terminal";
 }
 
 }  // namespace

@@ -52,11 +52,11 @@ TEST(CrewrunProcess, MissingSceneOrAssetFolderIsNamed) {
         int exitCode;
     } rows[] = {
         {{"sim", "--scene", "Nope", "--assets", root, "--frames", "1"},
-         "crewrun: no scene 'Nope' in " + root + "/scenes (scenes there: Alpha, levels/Beta)",
-         1},
+         "crewrun sim: no scene 'Nope' in " + root + "/scenes (scenes there: Alpha, levels/Beta)",
+         2},
         {{"sim", "--scene", "Alpha", "--assets", dir.File("none"), "--frames", "1"},
-         "crewrun: asset folder '" + dir.File("none") + "' does not exist",
-         1},
+         "crewrun sim: asset folder '" + dir.File("none") + "' does not exist",
+         2},
         {{"sim", "--scene", "scenes/Alpha", "--assets", root, "--frames", "1"}, "", 0},
         {{"sim", "--scene", "levels/Beta", "--assets", root, "--frames", "1"}, "", 0},
     };

@@ -152,33 +152,50 @@ TEST(SimRun, FindsASceneByNameUnderTheAssetRoot) {
     EXPECT_EQ(OfKind(records, "log").at(0)["text"], "probe started");
 }
 
-TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
+TEST(SimRun, BadDataExitsOneAndCommandLineMistakesTwo) {
     TempFolder dir;
     const std::string fifo = dir.File("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto usage = [](const std::string& message) {
+        return "crewrun sim: " + message + "\nsee `crewrun sim --help`\n";
+    };
     const struct {
         std::vector<std::string> args;
-        std::string message;
+        int exitCode;
+        std::string err;
     } rows[] = {
         {{"--scene", TestData("sim_bad_field.json")},
-         TestData("sim_bad_field.json") +
+         1,
+         "error: " + TestData("sim_bad_field.json") +
              ": /objects/0/components/0/fields/value: expected an integer, got the string "
-             "\"seven\""},
+             "\"seven\"\n"},
+        // What the command line names is checked before anything runs.
         {{"--scene", "NoSuchScene", "--assets", dir.Path()},
-         "crewrun: no scene 'NoSuchScene' in " + dir.Path() + "/scenes (it holds no scenes)"},
+         2,
+         usage("no scene 'NoSuchScene' in " + dir.Path() + "/scenes (it holds no scenes)")},
         {{"--scene", TestData("sim_probe.json"), "--input", dir.File("missing.json")},
-         dir.File("missing.json") + ": cannot open the input file"},
+         2,
+         usage("--input " + dir.File("missing.json") + ": no such file")},
         {{"--scene", TestData("sim_probe.json"), "--trace", dir.File("no/such/folder/t.jsonl")},
-         "Trace: cannot open '" + dir.File("no/such/folder/t.jsonl") +
-             "' for writing (No such file or directory)"},
+         2,
+         usage("--trace " + dir.File("no/such/folder/t.jsonl") + ": its folder '" +
+               dir.File("no/such/folder") + "' does not exist")},
         // FIFOs are refused at once instead of waiting for their other end.
         {{"--scene", TestData("sim_probe.json"), "--input", fifo},
-         fifo + ": cannot read the input file (not a regular file)"},
+         2,
+         usage("--input " + fifo + ": is not a regular file")},
         {{"--scene", TestData("sim_probe.json"), "--trace", fifo},
-         "Trace: cannot open '" + fifo + "' for writing (not a regular file)"},
+         2,
+         usage("--trace " + fifo + ": is not a regular file")},
+        {{"--scene", TestData("sim_probe.json"), "--store", fifo},
+         2,
+         usage("--store " + fifo + ": is not a regular file")},
+        {{"--scene", TestData("sim_probe.json"), "--trace", dir.Path()},
+         2,
+         usage("--trace " + dir.Path() + ": is a folder, expected a file")},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.message);
+        SCOPED_TRACE(row.err);
         std::vector<std::string> args = {"sim"};
         args.insert(args.end(), row.args.begin(), row.args.end());
         if (std::find(args.begin(), args.end(), "--trace") == args.end()) {
@@ -186,8 +203,8 @@ TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
             args.push_back(dir.File("t.jsonl"));
         }
         const auto r = RunCrewrun(args);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "error: " + row.message + "\n");
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        EXPECT_EQ(r.err, row.err);
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
     // The failed load never replaced the empty start scene.
@@ -196,24 +213,13 @@ TEST(SimRun, BadDataExitsOneWithTheLoadersMessage) {
         EXPECT_EQ(rec["phase"], "requested");
 }
 
-TEST(SimRun, AFifoAsTheStoreIsRefusedAndTheRunGoesOnInMemory) {
-    TempFolder dir;
-    const std::string fifo = dir.File("store");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto r = RunCrewrun(
-        {"sim", "--scene", TestData("sim_probe.json"), "--frames", "2", "--store", fifo});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("Store: cannot read '" + fifo + "' (it is not a regular file)"),
-              std::string::npos)
-        << r.err;
-}
-
-TEST(SimRun, ADamagedStoreIsReportedButTheRunGoesOn) {
+// The run goes on with the good values, but the error it printed is in the exit status.
+TEST(SimRun, ADamagedStoreIsReportedTheRunGoesOnAndExitsOne) {
     TempFolder dir;
     const std::string store = dir.Write("store.json", "{\"coins\": 40, \"presses\": \"many\"}");
     const auto r = RunCrewrun(
         {"sim", "--scene", TestData("sim_probe.json"), "--frames", "2", "--store", store});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("Store: '" + store +
                          "': dropped 1 bad value (value of \"presses\" is a string, expected an "
                          "integer), kept 1"),

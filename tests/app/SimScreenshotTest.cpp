@@ -111,15 +111,14 @@ TEST(SimScreenshot, WritesThePicturesAskedFor) {
     EXPECT_NE(Load(early).rgba, Load(late).rgba);
 }
 
-TEST(SimScreenshot, UnwritablePathFailsTheRun) {
+TEST(SimScreenshot, UnwritablePathIsRefusedBeforeTheRun) {
     const auto r = RunCrewrun({"sim", "--scene", TestData("render/scenes/Showcase.json"),
                                "--assets", TestData("render"), "--frames", "2", "--size", "64x64",
                                "--screenshot", "/nonexistent-dir/x.png", "--at", "0"});
-    if (r.exitCode == 1 && r.err.find("needs an off-screen OpenGL context") != std::string::npos) {
-        GTEST_SKIP() << "no off-screen OpenGL context here: " << r.err;
-    }
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("/nonexistent-dir/x.png"), std::string::npos) << r.err;
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err,
+              "crewrun sim: --screenshot /nonexistent-dir/x.png: its folder '/nonexistent-dir' "
+              "does not exist\nsee `crewrun sim --help`\n");
 }
 
 }  // namespace

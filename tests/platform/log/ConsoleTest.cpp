@@ -160,17 +160,24 @@ TEST_F(ConsoleTest, TraceHookSeesEveryLineAfterTheSinks) {
     EXPECT_EQ(gTraced, (std::vector<std::string>{"sink:w", "trace:w", "sink:i"}));
 }
 
-TEST_F(ConsoleTest, TerminalGetsTagsUnchangedWhenNotATty) {
+TEST_F(ConsoleTest, TerminalDropsTagsWhenNotATtyAndKeepsToItsLevel) {
     if (isatty(fileno(stderr))) GTEST_SKIP() << "stderr is a terminal here";
     Console::SetTerminalEnabled(true);
     testing::internal::CaptureStderr();
-    Console::Info("<color=red>plain</color>");
+    Console::Info("<color=red>plain</color> <b>bold</b> <blink>kept</blink>");
+    Console::Debug("hidden by default");
     Console::Warning("w");
     Console::Error("e");
+    Console::SetTerminalLevel(LogLevel::Debug);
+    Console::Debug("d");
+    Console::SetTerminalLevel(LogLevel::Warning);
+    Console::Info("below warning");
+    Console::Warning("w2");
+    Console::SetTerminalLevel(LogLevel::Info);
     Console::SetTerminalEnabled(false);
     Console::Info("muted");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "<color=red>plain</color>\nwarning: w\nerror: e\n");
+              "plain bold <blink>kept</blink>\nwarning: w\nerror: e\nd\nwarning: w2\n");
 }
 
 }  // namespace
