@@ -104,6 +104,21 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+namespace {
+
+// Times the parts of a frame one after the other.
+struct PhaseClock {
+    explicit PhaseClock(FramePhaseTimes&) : last(std::chrono::steady_clock::now()) {}
+    void End(double& milliseconds) {
+        const auto now = std::chrono::steady_clock::now();
+        milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    std::chrono::steady_clock::time_point last;
+};
+
+}  // namespace
+
 void Engine::Tick() {
     const double now = config_.clock();
     const double dt = now - lastClock_;
@@ -124,6 +139,7 @@ void Engine::Frame(double realDeltaSeconds) {
     ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
+    PhaseClock phase(phases_);
     int steps = 0;
     while (fixedTime_ + fixedDelta_ <= time_ + kTimeSlack &&
            steps < config_.maxPhysicsStepsPerFrame) {
@@ -138,17 +154,21 @@ void Engine::Frame(double realDeltaSeconds) {
     // A long stall drops the physics time it could not catch up on.
     if (fixedTime_ + fixedDelta_ <= time_) fixedTime_ = time_;
     stepsLastFrame_ = steps;
+    phase.End(phases_.physics);
 
     RunPendingStarts();
     RunList(kUpdateList, [](Component& c) { c.OnUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.Update(); });
     RunInvokes();
     ResumeSequences(false);
+    phase.End(phases_.update);
     RunList(kLateList, [](Component& c) { c.OnLateUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.LateUpdate(); });
     ResumeSequences(true);
     RunDeferredDestroys();
+    phase.End(phases_.lateUpdate);
     ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
+    phase.End(phases_.endFrame);
 }
 
 template <class Fn>
