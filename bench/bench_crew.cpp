@@ -54,7 +54,7 @@ void Step(benchmark::State& state, bool snapshot) {
 void CrewStep(benchmark::State& state) {
     Step(state, true);
 }
-BENCHMARK(CrewStep)->Arg(30)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrewStep)->Arg(30)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same with one physics query per follower for its push, the way to compare with.
 void CrewStepByQuery(benchmark::State& state) {

@@ -1,13 +1,3 @@
-# Sources are gathered per folder so that adding a file never means editing a list.
-function(crew_sources out)
-  set(result)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(APPEND result ${found})
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
 # One test executable per folder under tests/, linked with the given libraries.
 function(crew_test_folder dir)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})

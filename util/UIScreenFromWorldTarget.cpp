@@ -10,7 +10,9 @@ void UIScreenFromWorldTarget::OnStart() {
 
 void UIScreenFromWorldTarget::OnLateUpdate() {
     if (!target || !cam || !rect || !canvas) return;
-    const platform::Vector3 screen = cam->WorldToScreenPoint(target->Position() + worldOffset);
+    // Where the target and the camera are drawn, so the UI stays on the target between steps.
+    const platform::Vector3 screen =
+        cam->DrawnWorldToScreenPoint(target->DrawnPosition() + worldOffset);
     const float scale = canvas->ScaleFactor();
     rect->AnchoredPosition(
         platform::Vector2((screen.x - 0.5f * float(cam->PixelWidth())) / scale + screenOffset.x,

@@ -11,6 +11,7 @@
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/LevelCheck.h"
 #include "platform/data/AssetCache.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Console.h"
@@ -99,6 +100,19 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         }
         if (!ok) ++failed;
         engine.reset();
+    }
+    // The level description beside the asset root is data too, checked as strictly.
+    const fs::path levels = fs::path(assets).parent_path() / "tools/levels/levels.json";
+    if (fs::is_regular_file(levels, ec)) {
+        nlohmann::json description;
+        std::vector<platform::DataError> errors;
+        ++checked;
+        if (!ReadLevelDescription(levels.string(), "tools/levels/levels.json", assets, description,
+                                  errors)) {
+            ++failed;
+            for (const platform::DataError& e : errors)
+                err << e.Line() << "\n";
+        }
     }
     out << "crewrun check: " << checked << " files, " << failed << " with errors\n";
     return failed == 0 ? 0 : 1;

@@ -175,7 +175,7 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
     std::vector<TrackMarker> markers;
     if (!ReadMarkers(level, name, markers, error)) return false;
     const LevelTrack track(markers);
-    const float width = level.value("width", 6.0f);
+    const float width = level.value("width", 7.0f);
 
     std::vector<LevelItem> items;
     std::vector<std::pair<float, float>> gaps;

@@ -12,6 +12,7 @@
 #include "app/crewrun/ArgParser.h"
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/LevelCheck.h"
 #include "app/crewrun/LevelWriter.h"
 
 namespace crewrun {
@@ -66,17 +67,16 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
         return 0;
     }
     if (assets.empty()) assets = DefaultAssetRoot();
+    const bool inGiven = !in.empty();
     if (in.empty()) in = (fs::path(assets).parent_path() / "tools/levels/levels.json").string();
 
-    std::ifstream file(in);
-    if (!file) {
-        err << "crewrun levels: cannot read '" << in << "'\n";
-        return 1;
-    }
-    const nlohmann::json description = nlohmann::json::parse(file, nullptr, false);
-    if (description.is_discarded() || !description.contains("levels") ||
-        !description["levels"].is_array()) {
-        err << "crewrun levels: " << in << ": expected {\"levels\": [ ... ]}\n";
+    const std::string display = inGiven ? in : "tools/levels/levels.json";
+    nlohmann::json description;
+    std::vector<platform::DataError> errors;
+    if (!ReadLevelDescription(in, display, assets, description, errors)) {
+        for (const platform::DataError& e : errors)
+            err << e.Line() << "\n";
+        err << "crewrun levels: " << display << " has errors; nothing written\n";
         return 1;
     }
 
@@ -93,6 +93,18 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
     }
     outputs.push_back({"settings/LevelSet.json", LevelSetText(names)});
 
+    // Level names are checked to be plain file names; still, nothing lands outside the root.
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(assets), ec);
+    for (const Output& o : outputs) {
+        const fs::path target = fs::weakly_canonical(root / o.path, ec);
+        const auto rel = target.lexically_relative(root);
+        if (ec || rel.empty() || *rel.begin() == "..") {
+            err << "crewrun levels: '" << o.path << "' would be written outside '" << assets
+                << "'; nothing written\n";
+            return 1;
+        }
+    }
     int stale = 0;
     for (const Output& o : outputs) {
         const fs::path target = fs::path(assets) / o.path;
@@ -103,6 +115,7 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
             ++stale;
             continue;
         }
+        fs::create_directories(target.parent_path(), ec);
         std::ofstream w(target, std::ios::binary | std::ios::trunc);
         w << o.text;
         if (!w) {

@@ -143,7 +143,7 @@ void PathFollower::OldUpdate() {
                    t.Right() * lastMovementOffset;
     }
     position += Vector3::Up() * terrainHeight;
-    crew->Neighbours().Place(*crew, t, position, p.rot);
+    crew->Neighbours().Place(t, position, p.rot);
 }
 
 void PathFollower::FallProbe() {

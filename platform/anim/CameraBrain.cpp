@@ -59,7 +59,7 @@ void CameraBrain::OnLateUpdate() {
         // Blend from wherever the real camera is now, mid-blend or placed by a rig included;
         // only a camera followed from the brain's very first frame is taken at once.
         const float lens = ReadFieldOfView();
-        from_ = {own.Position(), own.Rotation(),
+        from_ = {own.DrawnPosition(), own.DrawnRotation(),
                  active_ ? pose_.fieldOfView : (lens > 0.0f ? lens : target->fieldOfView)};
         const float seconds = blend >= 0.0f ? blend : defaultBlend;
         blendDuration_ = !first && seconds > 0.0f ? seconds : 0.0f;

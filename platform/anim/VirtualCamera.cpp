@@ -11,10 +11,12 @@ CameraPose VirtualCamera::Pose() const {
     CameraPose pose;
     const Transform& own = GetTransform();
     const Transform* f = follow.Get();
-    pose.position = f ? f->Position() + followOffset : own.Position();
-    pose.rotation = own.Rotation();
+    // Drawn poses: a shot frames what the player sees, and a target stepped at 50 Hz would
+    // make a per-frame camera jump every step.
+    pose.position = f ? f->DrawnPosition() + followOffset : own.DrawnPosition();
+    pose.rotation = own.DrawnRotation();
     if (const Transform* l = lookAt.Get()) {
-        const Vector3 dir = l->Position() - pose.position;
+        const Vector3 dir = l->DrawnPosition() - pose.position;
         if (dir.SqrMagnitude() > 1e-10f) pose.rotation = Quaternion::LookRotation(dir);
     }
     pose.fieldOfView = fieldOfView;

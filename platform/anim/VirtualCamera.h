@@ -27,7 +27,7 @@ class VirtualCamera : public Component {
     /// Vertical field of view in degrees the real camera takes while following this one.
     float fieldOfView = 60.0f;
 
-    /// The pose the real camera should take now.
+    /// The pose the real camera should take now, from the drawn poses of its targets.
     CameraPose Pose() const;
     /// True while on.
     bool IsLive() const { return IsActiveAndEnabled(); }

@@ -78,6 +78,7 @@ std::unique_ptr<SceneObject> Cloner::CloneTree(
     t.localPosition_ = st.localPosition_;
     t.localRotation_ = st.localRotation_;
     t.localScale_ = st.localScale_;
+    t.interpolate_ = st.interpolate_;
     remap[RemapKey(src.Id())] = copy.get();
     remap[RemapKey(st.Id())] = &t;
     for (size_t i = 1; i < src.components_.size(); ++i) {

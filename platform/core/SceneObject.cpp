@@ -49,6 +49,8 @@ void SceneObject::RefreshActive() {
         activeSelf_ && scene_ && !destroying_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Taken from a pool or shown again: drawn where it is, not swept from where it was.
+    if (now) transform_->Snap();
     FrameLoop* loop = FrameLoop::TryCurrent();
     if (!loop) return;
 

@@ -47,8 +47,80 @@ void Transform::Invalidate() {
 }
 
 void Transform::ForceDirty() {
+    // A new object or a new parent: the pose before means nothing now.
+    Snap();
     dirty_ = false;
     MarkDirty();
+}
+
+void Transform::BeginStep() {
+    inStep_ = true;
+    if (++stepNumber_ == 0) stepNumber_ = 1;  // 0 marks "never written in a step"
+}
+
+void Transform::Snap() {
+    stepWritten_ = inStep_ ? stepNumber_ : 0;
+    snapping_ = inStep_;
+}
+
+void Transform::Interpolation(bool value) {
+    interpolate_ = value;
+    if (!value) stepWritten_ = 0;
+}
+
+void Transform::BeforeWrite() {
+    if (!inStep_) {
+        stepWritten_ = 0;  // set outside a step: a teleport, drawn at once
+        return;
+    }
+    if (stepWritten_ == stepNumber_ || !interpolate_) return;
+    stepPosition_ = localPosition_;
+    stepRotation_ = localRotation_;
+    stepWritten_ = stepNumber_;
+    snapping_ = false;
+}
+
+bool Transform::Stepped() const {
+    return stepWritten_ != 0 && stepWritten_ == stepNumber_ && !snapping_;
+}
+
+bool Transform::SteppedAbove() const {
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (t->Stepped()) return true;
+    }
+    return false;
+}
+
+Vector3 Transform::DrawnLocalPosition() const {
+    if (!Stepped()) return localPosition_;
+    return Vector3::LerpUnclamped(stepPosition_, localPosition_, drawFraction_);
+}
+
+Quaternion Transform::DrawnLocalRotation() const {
+    if (!Stepped()) return localRotation_;
+    return Quaternion::Lerp(stepRotation_, localRotation_, drawFraction_);
+}
+
+Matrix4x4 Transform::DrawnLocalToWorld() const {
+    // Most of a scene never moves in steps: the cached matrix, no walk down again.
+    if (!SteppedAbove()) return LocalToWorld();
+    const Matrix4x4 local = Matrix4x4::TRS(DrawnLocalPosition(), DrawnLocalRotation(), localScale_);
+    const Transform* p = Parent();
+    return p ? p->DrawnLocalToWorld() * local : local;
+}
+
+Vector3 Transform::DrawnPosition() const {
+    if (!SteppedAbove()) return Position();
+    const Transform* p = Parent();
+    const Vector3 local = DrawnLocalPosition();
+    return p ? p->DrawnLocalToWorld().MultiplyPoint3x4(local) : local;
+}
+
+Quaternion Transform::DrawnRotation() const {
+    if (!SteppedAbove()) return Rotation();
+    const Transform* p = Parent();
+    const Quaternion local = DrawnLocalRotation();
+    return p ? (p->DrawnRotation() * local).Normalized() : local;
 }
 
 void Transform::EnsureWorld() const {
@@ -83,6 +155,7 @@ void Transform::Position(const Vector3& value) {
 }
 
 void Transform::LocalPosition(const Vector3& value) {
+    BeforeWrite();
     localPosition_ = value;
     MarkDirty();
 }
@@ -101,6 +174,7 @@ void Transform::Rotation(const Quaternion& value) {
 }
 
 void Transform::LocalRotation(const Quaternion& value) {
+    BeforeWrite();
     localRotation_ = value.Normalized();
     MarkDirty();
 }
@@ -121,6 +195,7 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    BeforeWrite();
     localPosition_ = position;
     localRotation_ = rotation.Normalized();
     MarkDirty();

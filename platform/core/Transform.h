@@ -81,6 +81,29 @@ class Transform final : public Component {
     /// equal values mean no world pose anywhere changed in between.
     static uint32_t ChangeClock() { return changeClock_; }
 
+    /// The world pose drawn this frame. A transform written during physics steps is drawn
+    /// between its local poses before and after the last step, at the frame's share of the
+    /// next one, so motion stepped at 50 Hz reads smooth at any frame rate; a pose set outside
+    /// a step (a teleport, a spawn, an activation) is drawn at once. Children follow their
+    /// parent's drawn pose. Game rules read Position() and Rotation(): the simulated pose.
+    /// Scale is not interpolated.
+    Vector3 DrawnPosition() const;
+    Quaternion DrawnRotation() const;
+    Matrix4x4 DrawnLocalToWorld() const;
+    /// On by default. Off: drawn at its simulated pose (its parent's motion still applies).
+    bool Interpolation() const { return interpolate_; }
+    void Interpolation(bool value);
+    /// Drawn at the pose it has now until the next step moves it (a teleport from code
+    /// running inside a step, which would otherwise be drawn sweeping there).
+    void Snap();
+
+    /// The engine's step clock: between these two calls writes count as step motion.
+    static void BeginStep();
+    static void EndStep() { inStep_ = false; }
+    /// Share (0..1) of a step the frame's time lies past the last step; set once per frame.
+    static void DrawFraction(float share) { drawFraction_ = share; }
+    static float DrawFraction() { return drawFraction_; }
+
 private:
     friend class SceneObject;
     friend class Engine;
@@ -90,6 +113,11 @@ private:
     void Invalidate();
     void ForceDirty();
     void EnsureWorld() const;
+    void BeforeWrite();
+    bool Stepped() const;
+    bool SteppedAbove() const;
+    Vector3 DrawnLocalPosition() const;
+    Quaternion DrawnLocalRotation() const;
 
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
@@ -101,6 +129,16 @@ private:
     mutable bool dirty_ = true;
     uint32_t changed_ = 0;  // change stamp of the last write to this transform itself
     static inline uint32_t changeClock_ = 0;
+
+    // Local pose before the last step that wrote it, and that step's number (0: none).
+    Vector3 stepPosition_ = Vector3::Zero();
+    Quaternion stepRotation_ = Quaternion::Identity();
+    uint32_t stepWritten_ = 0;
+    bool snapping_ = false;  // spawned or snapped during step stepWritten_: drawn as it is
+    bool interpolate_ = true;
+    static inline uint32_t stepNumber_ = 0;
+    static inline bool inStep_ = false;
+    static inline float drawFraction_ = 1.0f;
 };
 
 }  // namespace platform

@@ -177,7 +177,7 @@ void HierarchyReader::ReadLayer(SceneObject& object, const Json& value, const st
 void HierarchyReader::ReadTransform(SceneObject& object, const Json& value,
                                     const std::string& path) {
     ctx_.RequireObject(value, path, "a transform {\"position\", \"rotation\", \"scale\"}");
-    ctx_.CheckKeys(value, path, {"position", "rotation", "scale"});
+    ctx_.CheckKeys(value, path, {"position", "rotation", "scale", "interpolate"});
     ValueReader reader(ctx_, nullptr);
     Transform& t = object.GetTransform();
     if (auto it = value.find("position"); it != value.end()) {
@@ -194,6 +194,11 @@ void HierarchyReader::ReadTransform(SceneObject& object, const Json& value,
         Vector3 v;
         reader.ReadValue(FieldTypeOf<Vector3>(), &v, *it, JsonChild(path, "scale"));
         t.LocalScale(v);
+    }
+    if (auto it = value.find("interpolate"); it != value.end()) {
+        bool on = true;
+        reader.ReadValue(FieldTypeOf<bool>(), &on, *it, JsonChild(path, "interpolate"));
+        t.Interpolation(on);
     }
 }
 

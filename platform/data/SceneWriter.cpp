@@ -115,6 +115,7 @@ private:
         }
         if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f))
             transform["scale"] = {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)};
+        if (!t.Interpolation()) transform["interpolate"] = false;
         if (!transform.empty()) e["transform"] = std::move(transform);
 
         OrderedJson components = OrderedJson::array();

@@ -69,6 +69,12 @@ Matrix4x4 Camera::ViewMatrix() const {
     return Matrix4x4::Rotate(inv) * Matrix4x4::Translate(-t.Position());
 }
 
+Matrix4x4 Camera::DrawnViewMatrix() const {
+    const Transform& t = GetTransform();
+    const Quaternion inv = Quaternion::Inverse(t.DrawnRotation());
+    return Matrix4x4::Rotate(inv) * Matrix4x4::Translate(-t.DrawnPosition());
+}
+
 Matrix4x4 Camera::ProjectionMatrix() const {
     float n, f;
     SafeClip(nearClipPlane, farClipPlane, n, f);
@@ -76,7 +82,14 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    const Vector3 view = ViewMatrix().MultiplyPoint3x4(world);
+    return ViewToScreen(ViewMatrix().MultiplyPoint3x4(world));
+}
+
+Vector3 Camera::DrawnWorldToScreenPoint(const Vector3& world) const {
+    return ViewToScreen(DrawnViewMatrix().MultiplyPoint3x4(world));
+}
+
+Vector3 Camera::ViewToScreen(const Vector3& view) const {
     const float halfH = std::tan(SafeFov(fieldOfView) * Math::kDeg2Rad * 0.5f);
     const float halfW = halfH * Aspect();
     // Divide by the view depth like the projection does; a point on the camera plane has no

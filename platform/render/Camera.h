@@ -67,6 +67,10 @@ class Camera final : public Component {
     /// Pixels from the bottom-left corner (x, y) and distance in front of the camera along
     /// its view axis (z, negative behind it).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    /// World to view space and to the screen from the pose the camera is drawn at this frame
+    /// (Transform::DrawnPosition): for whatever is drawn over a world point.
+    Matrix4x4 DrawnViewMatrix() const;
+    Vector3 DrawnWorldToScreenPoint(const Vector3& world) const;
     /// World point at screen pixel (x, y) and view distance z: the inverse of the above.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     /// Ray from the near plane through screen pixel (x, y) (z ignored).
@@ -77,6 +81,8 @@ protected:
     void OnDisable() override;
 
 private:
+    Vector3 ViewToScreen(const Vector3& view) const;
+
     float aspectOverride_ = 0.0f;
 };
 

@@ -22,7 +22,7 @@ Matrix4x4 DecalProjector::VolumeToWorld() const {
     // The box hangs below the object: its top face passes through the object's position.
     const Matrix4x4 local =
         Matrix4x4::Translate({0.0f, -size.y * 0.5f, 0.0f}) * Matrix4x4::Scale(size);
-    return GetTransform().LocalToWorld() * local;
+    return GetTransform().DrawnLocalToWorld() * local;
 }
 
 void DecalProjector::OnEnable() {

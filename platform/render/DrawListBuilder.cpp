@@ -65,13 +65,14 @@ bool DrawListBuilder::Visible(const Vector3& c, float radius) const {
 void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, DrawList& out) {
     out.Clear();
     const Transform& ct = camera.GetTransform();
-    out.view = camera.ViewMatrix();
+    out.view = camera.DrawnViewMatrix();
     out.projection = camera.ProjectionMatrix();
     out.viewProjection = out.projection * out.view;
     out.inverseViewProjection = out.viewProjection.Inverse();
-    out.cameraPosition = ct.Position();
-    out.cameraRight = ct.Right();
-    out.cameraUp = ct.Up();
+    const Quaternion camRotation = ct.DrawnRotation();
+    out.cameraPosition = ct.DrawnPosition();
+    out.cameraRight = camRotation * Vector3::Right();
+    out.cameraUp = camRotation * Vector3::Up();
     out.clearColor = camera.clearColor;
     out.clearFlags = static_cast<int32_t>(camera.clearFlags);
     out.nearClip = camera.nearClipPlane;
@@ -215,7 +216,7 @@ void DrawListBuilder::AddRenderers(const RenderScene& scene, DrawList& out) {
         if (!mesh || mesh->indices.empty()) continue;
         const Material* mat = r->DrawMaterial();
         if (!mat) mat = defaultMaterial_.get();
-        const Matrix4x4& model = r->GetTransform().LocalToWorld();
+        const Matrix4x4 model = r->GetTransform().DrawnLocalToWorld();
         const Bounds& lb = mesh->LocalBounds();
         const Vector3 centre = model.MultiplyPoint3x4(lb.center);
         const float scale = Math::Max(ColumnLength(model, 0),
@@ -432,7 +433,7 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
             const ParticleEffect* fx = effects[effectItems_[j].index];
             const float endFactor = std::isfinite(fx->endSizeFactor) ? fx->endSizeFactor : 1.0f;
             const bool local = fx->simulationSpace == ParticleEffect::SimulationSpace::Local;
-            const Matrix4x4& toWorld = fx->GetTransform().LocalToWorld();
+            const Matrix4x4 toWorld = fx->GetTransform().DrawnLocalToWorld();
             for (const Particle& p : fx->Particles()) {
                 const float t = Math::Clamp01(p.age / p.lifetime);
                 Color c = p.color;

@@ -158,7 +158,7 @@ bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t>& rgba = shotPixels_;
     int w = 0, h = 0;
     if (!ReadPixels(rgba, w, h)) {
         Console::Error("Render: screenshot '" + path + "': nothing has been drawn");

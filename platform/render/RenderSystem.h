@@ -109,6 +109,8 @@ private:
     UIBuilder uiBuilder_;
     std::function<void(int, int)> overlay_;
     FrameStats stats_;
+    // Screenshots read back into the same buffer: no fresh, zero-filled megabytes each time.
+    std::vector<uint8_t> shotPixels_;
     uint64_t framesRendered_ = 0;
     int samples_ = kAutoSamples;
     int shadowMapSize_ = kAutoShadowMapSize;

@@ -46,6 +46,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     FixedDeltaTime(config_.fixedDeltaTime);
     if (config_.maxPhysicsStepsPerFrame < 1) config_.maxPhysicsStepsPerFrame = 1;
     activeScene_ = &CreateScene("Untitled");
+    Transform::EndStep();
+    Transform::DrawFraction(1.0f);
 }
 
 Engine::~Engine() {
@@ -145,15 +147,21 @@ void Engine::Frame(double realDeltaSeconds) {
            steps < config_.maxPhysicsStepsPerFrame) {
         fixedTime_ += fixedDelta_;
         inPhysics_ = true;
+        // Starts place things (a spawn is drawn where it is put), so they run before the
+        // step's writes begin to count as motion.
         RunPendingStarts();
+        Transform::BeginStep();
         RunList(kPhysicsList, [](Component& c) { c.OnPhysicsStep(); });
         ForEachSystem([&](EngineSystem& s) { s.PhysicsStep(fixedDelta_); });
+        Transform::EndStep();
         inPhysics_ = false;
         ++steps;
     }
     // A long stall drops the physics time it could not catch up on.
     if (fixedTime_ + fixedDelta_ <= time_) fixedTime_ = time_;
     stepsLastFrame_ = steps;
+    // Drawing lags the simulation by one step and shows this frame's share of it.
+    Transform::DrawFraction(float(std::clamp((time_ - fixedTime_) / fixedDelta_, 0.0, 1.0)));
     phase.End(phases_.physics);
 
     RunPendingStarts();

@@ -65,6 +65,9 @@ void AnalyticsSdk::AddProgressionEvent(ProgressionStatus status, std::string_vie
                  {"status", name},
                  {"progression", std::string(progression)}};
     if (score) line["score"] = *score;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size >= kMaxEventsBytes) std::filesystem::rename(path, path + ".1", ec);
     std::ofstream out(path, std::ios::app | std::ios::binary);
     out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }

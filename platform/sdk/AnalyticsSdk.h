@@ -27,8 +27,11 @@ public:
                                     std::optional<int32_t> score = std::nullopt);
     /// Events sent by the running engine (tests, the debug inspector).
     static int64_t EventCount();
-    /// The file events are appended to; empty while the store has no file.
+    /// The file events are appended to; empty while the store has no file. Once it holds
+    /// kMaxEventsBytes it becomes "<file>.1" (dropping the one before), so the two stay
+    /// under twice that however many runs append.
     static std::string EventsPath();
+    static constexpr uintmax_t kMaxEventsBytes = 256 * 1024;
 
     /// "start", "complete" or "fail".
     static const char* StatusName(ProgressionStatus status);

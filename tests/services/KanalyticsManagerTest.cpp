@@ -145,6 +145,15 @@ TEST(AnalyticsSdk, AppendsEachEventNextToTheStore) {
     EXPECT_FALSE(platform::AnalyticsSdk::IsInitialized());
     platform::AnalyticsSdk::Initialize();
     EXPECT_TRUE(platform::AnalyticsSdk::IsInitialized());
+
+    // A full file moves aside whole, replacing the older one, and the next event starts anew.
+    const std::string full(platform::AnalyticsSdk::kMaxEventsBytes, 'x');
+    folder.Write("analytics.jsonl.1", "older");
+    folder.Write("analytics.jsonl", full);
+    platform::AnalyticsSdk::AddProgressionEvent(platform::ProgressionStatus::Fail, "Level4");
+    EXPECT_EQ(platform::testing::TempFolder::Read(folder.File("analytics.jsonl.1")), full);
+    EXPECT_EQ(platform::testing::TempFolder::Read(folder.File("analytics.jsonl")),
+              "{\"progression\":\"Level4\",\"realtime\":0.0,\"status\":\"fail\"}\n");
 }
 
 }  // namespace

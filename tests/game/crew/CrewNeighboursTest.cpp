@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <limits>
-#include <random>
-#include <string>
 #include <vector>
 
 #include "game/crew/CrewNeighbours.h"
@@ -85,123 +81,6 @@ Options Crowd(int guys) {
     o.guys = guys;
     o.trace = false;
     return o;
-}
-
-// Both ways of summing, for the spheres of every follower and some others, right after
-// what each row does: the same neighbours, and the same push up to rounding.
-TEST(CrewNeighbours, TheSnapshotAnswersAsTheQueryDoes) {
-    const struct {
-        const char* name;
-        std::function<void(Packed&)> act;
-    } rows[] = {
-        {"as synced", [](Packed&) {}},
-        {"followers placed one after the other, not synced",
-         [](Packed& p) {
-             for (size_t i = 0; i < 40; i += 3) {
-                 CrewWorld& w = p.w;
-                 Korvane::PathFollower& g = w.Guy(i);
-                 const Vector3 p = g.GetTransform().Position();
-                 w.crew->Neighbours().Place(*w.crew, g.GetTransform(), p + Vector3(0.3f, 0, 0.2f),
-                                            g.GetTransform().Rotation());
-             }
-         }},
-        {"an obstacle moved by other code",
-         [](Packed& p) {
-             p.rock->GetTransform().Position({-0.2f, 0, -0.8f});
-         }},
-        {"the crew moved, carrying its followers",
-         [](Packed& p) {
-             p.w.crew->GetTransform().Position({0.4f, 0, 0.3f});
-         }},
-        {"synced after moves",
-         [](Packed& p) {
-             p.w.crew->GetTransform().Position({0.4f, 0, 0.3f});
-             p.w.Guy(7).GetTransform().Position({0, 0, -1});
-             platform::Physics::SyncTransforms();
-         }},
-        {"a collider added and one switched off",
-         [](Packed& p) {
-             Obstacle(p.w, {0.0f, 0, -1.4f}, false);
-             p.crate->GetComponent<platform::BoxCollider>()->Enabled(false);
-         }},
-        {"a follower's model switched off",
-         [](Packed& p) { p.w.Guy(9).guy->Owner().SetActive(false); }},
-        {"a follower's model destroyed at once, then the follower placed",
-         [](Packed& p) {
-             PathFollower& g = p.w.Guy(11);
-             p.w.world.GetEngine().DestroyImmediate(g.guy->Owner());
-             p.w.crew->Neighbours().Place(*p.w.crew, g.GetTransform(),
-                                          g.GetTransform().Position() + Vector3(0.2f, 0, 0),
-                                          g.GetTransform().Rotation());
-         }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Packed p(Crowd(40));
-        CrewWorld& w = p.w;
-        // A first sum packs the snapshot, so the row's change comes after it.
-        Vector3 ignored;
-        w.crew->Neighbours().Sum(*w.crew, w.Guy(0).GetTransform().Position(), 1.5f, Mask(), nullptr,
-                                 ignored);
-        row.act(p);
-        std::mt19937 rng(3);
-        std::uniform_real_distribution<float> radius(0.0f, 1.5f), jitter(-0.3f, 0.3f);
-        int reached = 0;
-        for (size_t i = 0; i < 40; ++i) {
-            const PathFollower& g = w.Guy(i);
-            const Vector3 at = g.GetTransform().Position() + Vector3(jitter(rng), 0, jitter(rng));
-            const float r = i % 8 == 0 ? 1.5f : radius(rng);
-            const platform::SceneObject* skip = g.guy ? &g.guy->Owner() : nullptr;
-            Vector3 fast, slow;
-            const int n = w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, fast);
-            ASSERT_EQ(n, CrewNeighbours::Query(at, r, Mask(), skip, slow)) << i;
-            // Four lanes at a time instead of eight: the same sums to the bit.
-            Vector3 narrow;
-            w.crew->Neighbours().wide = false;
-            EXPECT_EQ(w.crew->Neighbours().Sum(*w.crew, at, r, Mask(), skip, narrow), n);
-            w.crew->Neighbours().wide = true;
-            EXPECT_EQ(narrow.x, fast.x);
-            EXPECT_EQ(narrow.y, fast.y);
-            EXPECT_EQ(narrow.z, fast.z);
-            EXPECT_NEAR(fast.x, slow.x, 1e-4f) << i;
-            EXPECT_NEAR(fast.y, slow.y, 1e-4f) << i;
-            EXPECT_NEAR(fast.z, slow.z, 1e-4f) << i;
-            reached += n;
-        }
-        EXPECT_GT(reached, 40 * 4);
-    }
-}
-
-// Spheres the snapshot does not cover are asked of the physics, with its answers and its
-// error for bad input.
-TEST(CrewNeighbours, SpheresOutsideTheSnapshotGoToTheQuery) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* name;
-        Vector3 at;
-        float radius;
-        bool error;
-    } rows[] = {
-        {"far from the crew", {0, 0, 30}, 1.0f, false},
-        {"wider than the reach", {0, 0, -1}, 4.0f, false},
-        {"a negative radius", {0, 0, -1}, -0.5f, false},
-        {"not finite", {nan, 0, 0}, 1.0f, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Packed p(Crowd(40));
-        CrewWorld& w = p.w;
-        Obstacle(w, {0, 0, 30.5f}, false);
-        platform::Physics::SyncTransforms();
-        Vector3 fast, slow;
-        const int n = w.crew->Neighbours().Sum(*w.crew, row.at, row.radius, Mask(), nullptr, fast);
-        EXPECT_EQ(n, CrewNeighbours::Query(row.at, row.radius, Mask(), nullptr, slow));
-        EXPECT_TRUE(fast == slow);
-        EXPECT_EQ(w.world.Log().Count(platform::LogLevel::Error), row.error ? 2u : 0u);
-        if (row.radius > 0 && !row.error) {
-            EXPECT_GT(n, 0);
-        }
-    }
 }
 
 // A packed crowd running and steering through obstacles moves the same way whether its

@@ -152,6 +152,10 @@ std::vector<BadCase> Cases() {
          {{kBad, AfterEarly(R"({"components": [{"type": "platform::Transform"}]})")}},
          "scenes/Bad.json: /objects/1/components/0/type: every object has its Transform; set it "
          "with \"transform\""},
+        {"InterpolateGivenNumber",
+         {{kBad, AfterEarly(R"({"transform": {"interpolate": 0}})")}},
+         "scenes/Bad.json: /objects/1/transform/interpolate: expected true or false, got the "
+         "number 0"},
         {"UnknownField",
          {{kBad,
            AfterEarly(R"({"components": [{"type": "datatest::Marker", "fields": {"nope": 1}}]})")}},

@@ -39,6 +39,7 @@ public:
         const Transform& tb = b.GetTransform();
         EXPECT_EQ(ta.LocalPosition(), tb.LocalPosition());
         EXPECT_EQ(ta.LocalScale(), tb.LocalScale());
+        EXPECT_EQ(ta.Interpolation(), tb.Interpolation());
         const Quaternion qa = ta.LocalRotation(), qb = tb.LocalRotation();
         EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w);
         for (size_t i = 1; i < a.ComponentCount(); ++i) {
@@ -120,6 +121,7 @@ TEST_F(RoundTripTest, SavedSceneLoadsAsTheSameScene) {
     mover->v4 = {-1.5f, 1e-7f, 3e8f, 0};
     mover->Enabled(false);
     Root("Leader")->GetTransform().LocalEulerAngles({10, 20, 30});
+    Root("Leader")->GetTransform().Interpolation(false);
 
     const std::string text = SceneWriter::SceneText(*original);
     const std::string file = scratch_.Path() + "/scenes/Saved.json";

@@ -1,0 +1,308 @@
+#include "platform/physics/OverlapBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace platform {
+
+using physics::kOverlapLanes;
+using physics::OverlapBlock;
+using physics::OverlapBlockInfo;
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Room left between a covered sphere and the edge of the snapshot's, so that the bounds
+// and shape tests, rounded differently for the two spheres, cannot disagree there.
+constexpr float kSlack = 1e-3f;
+// Entries are sorted along a Z-order curve over a grid of this many cells a side across the
+// snapshot, so that a block covers a small square patch.
+constexpr int kCellBits = 10;
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+uint32_t CellOf(float x, float origin, float cell) {
+    const float c = std::floor((x - origin) / cell);
+    return uint32_t(std::clamp(c, 0.0f, float((1 << kCellBits) - 1)));
+}
+
+// The bits of x and z interleaved.
+uint32_t ZOrder(uint32_t x, uint32_t z) {
+    uint32_t key = 0;
+    for (int b = 0; b < kCellBits; ++b)
+        key |= ((x >> b) & 1u) << (2 * b) | ((z >> b) & 1u) << (2 * b + 1);
+    return key;
+}
+
+// Summaries of a packed block's `n` entries, for the tests that take or skip it whole.
+OverlapBlockInfo Summarize(const OverlapBlock& b, int n) {
+    OverlapBlockInfo info;
+    for (int k = 0; k < 3; ++k) {
+        info.lowMin[k] = info.lowMax[k] = info.segMin[k] = kInfinity;
+        info.highMin[k] = info.highMax[k] = info.segMax[k] = -kInfinity;
+    }
+    info.lowEndMax = -kInfinity;
+    info.highEndMin = kInfinity;
+    info.minRadius = kInfinity;
+    info.full = n == kOverlapLanes;
+    info.upright = true;
+    for (int l = 0; l < n; ++l) {
+        for (int k = 0; k < 3; ++k) {
+            info.lowMin[k] = std::min(info.lowMin[k], b.min[k][l]);
+            info.highMin[k] = std::max(info.highMin[k], b.min[k][l]);
+            info.lowMax[k] = std::min(info.lowMax[k], b.max[k][l]);
+            info.highMax[k] = std::max(info.highMax[k], b.max[k][l]);
+            const float end = b.a[k][l] + b.ab[k][l];
+            info.segMin[k] = std::min({info.segMin[k], b.a[k][l], end});
+            info.segMax[k] = std::max({info.segMax[k], b.a[k][l], end});
+        }
+        const float y0 = b.a[1][l], y1 = b.a[1][l] + b.ab[1][l];
+        info.lowEndMax = std::max(info.lowEndMax, std::min(y0, y1));
+        info.highEndMin = std::min(info.highEndMin, std::max(y0, y1));
+        info.minRadius = std::min(info.minRadius, b.radius[l]);
+        info.upright = info.upright && b.ab[0][l] == 0.0f && b.ab[2][l] == 0.0f;
+    }
+    return info;
+}
+
+}  // namespace
+
+AwaySum OverlapBatch::Query(const BatchSphere& s, int32_t mask) {
+    AwaySum out;
+    for (Collider* c : Physics::OverlapSphere(s.center, s.radius, mask)) {
+        if (&c->Owner() == s.skip) continue;
+        ++out.count;
+        out.away += s.radius * (s.center - c->Owner().GetTransform().Position()).Normalized();
+    }
+    return out;
+}
+
+const SceneObject* OverlapBatch::TopOf(const SceneObject& object) const {
+    const SceneObject* o = &object;
+    while (o->Parent() && o->Parent() != group_)
+        o = o->Parent();
+    return o->Parent() == group_ ? o : nullptr;
+}
+
+bool OverlapBatch::Current(int32_t mask, const SceneObject& group) const {
+    return packed_ && group_ == &group && mask_ == mask && stamp_ == Physics::QueryStamp() &&
+           clock_ == Transform::ChangeClock();
+}
+
+bool OverlapBatch::Covers(const Vector3& center, float radius) const {
+    if (!(radius >= 0.0f && radius <= maxRadius_) || !Finite(center)) return false;
+    return (center - center_).Magnitude() + radius <= reach_ - kSlack;
+}
+
+void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, int32_t mask,
+                         const SceneObject& group) {
+    packed_ = false;
+    blocks_.clear();
+    info_.clear();
+    groups_.clear();
+    rounds_.clear();
+    others_.clear();
+    under_.clear();
+    group_ = &group;
+    mask_ = mask;
+    if (!Finite(lo) || !Finite(hi) || !(maxRadius >= 0.0f && std::isfinite(maxRadius))) return;
+    // Every covered sphere lies in this one: what touches one of them touches it.
+    center_ = (lo + hi) * 0.5f;
+    maxRadius_ = maxRadius;
+    reach_ = (hi - lo).Magnitude() * 0.5f + maxRadius + 2.0f * kSlack;
+    const auto found = Physics::OverlapSphere(center_, reach_, mask);
+    found_.clear();
+    order_.clear();
+    keys_.clear();
+    for (Collider* c : found) {
+        OverlapShape s;
+        if (!Physics::GetOverlapShape(*c, s)) continue;
+        if (!s.round) {
+            const SceneObject& owner = c->Owner();
+            under_.push_back({TopOf(owner), ~int32_t(others_.size())});
+            others_.push_back(
+                {c, &owner, s.boundsMin, s.boundsMax, owner.GetTransform().Position()});
+            continue;
+        }
+        order_.push_back(uint32_t(found_.size()));
+        found_.push_back(c);
+        const float cell = 2.0f * reach_ / float(1 << kCellBits);
+        keys_.push_back(ZOrder(CellOf(s.a.x, center_.x - reach_, cell),
+                               CellOf(s.a.z, center_.z - reach_, cell)));
+    }
+    // Neighbours in space share blocks; ties keep the physics' order, so every build packs
+    // the same way.
+    std::sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+        return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y;
+    });
+    for (const uint32_t f : order_) {
+        Collider* c = found_[f];
+        OverlapShape s;
+        Physics::GetOverlapShape(*c, s);
+        const SceneObject& owner = c->Owner();
+        const Transform& t = owner.GetTransform();
+        const Vector3 pos = t.Position();
+        const size_t i = rounds_.size();
+        under_.push_back({TopOf(owner), int32_t(i)});
+        rounds_.push_back({&owner, &t, s.boundsMin.x});
+        if (i % kOverlapLanes == 0) {
+            OverlapBlock& fresh = blocks_.emplace_back();
+            std::fill(std::begin(fresh.min[0]), std::end(fresh.min[0]), kInfinity);
+        }
+        OverlapBlock& b = blocks_.back();
+        const size_t l = i % kOverlapLanes;
+        const float mn[3] = {s.boundsMin.x, s.boundsMin.y, s.boundsMin.z};
+        const float mx[3] = {s.boundsMax.x, s.boundsMax.y, s.boundsMax.z};
+        const float a[3] = {s.a.x, s.a.y, s.a.z};
+        const float e[3] = {s.b.x, s.b.y, s.b.z};
+        const float p[3] = {pos.x, pos.y, pos.z};
+        // The segment as the physics' own test forms it, in the same order of operations.
+        float len2 = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            b.min[k][l] = mn[k];
+            b.max[k][l] = mx[k];
+            b.a[k][l] = a[k];
+            b.ab[k][l] = e[k] - a[k];
+            len2 += b.ab[k][l] * b.ab[k][l];
+            b.pos[k][l] = p[k];
+        }
+        b.len2[l] = len2;
+        b.radius[l] = s.radius;
+    }
+    scratch_.resize(2 * blocks_.size());
+    for (size_t k = 0; k < blocks_.size(); ++k) {
+        const size_t n = std::min<size_t>(kOverlapLanes, rounds_.size() - k * kOverlapLanes);
+        info_.push_back(Summarize(blocks_[k], int(n)));
+    }
+    groups_.clear();
+    for (size_t k = 0; k < info_.size(); k += physics::kOverlapGroup)
+        groups_.push_back(physics::MergeOverlapInfo(
+            info_.data() + k, info_.data() + std::min(info_.size(), k + physics::kOverlapGroup)));
+    std::sort(under_.begin(), under_.end(), [](const Under& x, const Under& y) {
+        return x.top != y.top ? std::less<>()(x.top, y.top) : x.entry < y.entry;
+    });
+    stamp_ = Physics::QueryStamp();
+    clock_ = Transform::ChangeClock();
+    packed_ = true;
+}
+
+void OverlapBatch::Refresh(const SceneObject* top) {
+    auto it = std::lower_bound(under_.begin(), under_.end(), top,
+                               [](const Under& u, auto* key) { return std::less<>()(u.top, key); });
+    for (; it != under_.end() && it->top == top; ++it) {
+        if (it->entry < 0) {
+            Other& o = others_[size_t(~it->entry)];
+            o.pos = o.owner->GetTransform().Position();
+            continue;
+        }
+        const auto i = size_t(it->entry);
+        const Vector3 p = rounds_[i].transform->Position();
+        OverlapBlock& b = blocks_[i / kOverlapLanes];
+        b.pos[0][i % kOverlapLanes] = p.x;
+        b.pos[1][i % kOverlapLanes] = p.y;
+        b.pos[2][i % kOverlapLanes] = p.z;
+    }
+}
+
+void OverlapBatch::Place(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    // A collider gone since (even one destroyed at once) moves the stamp: the snapshot's
+    // pointers to it are not followed again.
+    const bool current =
+        packed_ && clock_ == Transform::ChangeClock() && stamp_ == Physics::QueryStamp();
+    t.SetPositionAndRotation(position, rotation);
+    if (!current) return;
+    // Only this write happened since the snapshot was current: it moved what lies under
+    // `t`, all of it under the same child of the group. Elsewhere the snapshot stays stale
+    // until the next Begin.
+    const SceneObject* top = TopOf(t.Owner());
+    if (!top) return;
+    Refresh(top);
+    clock_ = Transform::ChangeClock();
+}
+
+// Takes the skipped object's spheres and capsules out of the lanes (out) or back in.
+void OverlapBatch::Exclude(const SceneObject* skip, bool out) {
+    if (!skip) return;
+    const SceneObject* top = TopOf(*skip);
+    auto it = std::lower_bound(under_.begin(), under_.end(), top,
+                               [](const Under& u, auto* k) { return std::less<>()(u.top, k); });
+    const size_t last = blocks_.size() - 1;
+    for (; it != under_.end() && it->top == top; ++it) {
+        if (it->entry < 0 || rounds_[size_t(it->entry)].owner != skip) continue;
+        const auto i = size_t(it->entry);
+        const size_t k = i / kOverlapLanes;
+        blocks_[k].min[0][i % kOverlapLanes] = out ? kInfinity : rounds_[i].minX;
+        info_[k].full = !out && (k < last || rounds_.size() % kOverlapLanes == 0);
+        // The group's flag: all of its blocks' again once they are back.
+        const size_t g = k / physics::kOverlapGroup;
+        const size_t end = std::min(info_.size(), (g + 1) * physics::kOverlapGroup);
+        bool full = true;
+        for (size_t j = g * physics::kOverlapGroup; j < end; ++j)
+            full = full && info_[j].full;
+        groups_[g].full = full;
+    }
+}
+
+AwaySum OverlapBatch::Overlap(const BatchSphere& sphere) {
+    if (!packed_ || stamp_ != Physics::QueryStamp() || clock_ != Transform::ChangeClock() ||
+        !Covers(sphere.center, sphere.radius))
+        return Query(sphere, mask_);
+    return Sum(sphere);
+}
+
+AwaySum OverlapBatch::Sum(const BatchSphere& sphere) {
+    const Vector3& center = sphere.center;
+    const float radius = sphere.radius;
+    physics::OverlapSphere s;
+    const float c[3] = {center.x, center.y, center.z};
+    for (int k = 0; k < 3; ++k) {
+        s.lo[k] = c[k] - radius;
+        s.hi[k] = c[k] + radius;
+        s.c[k] = c[k];
+    }
+    s.r = radius;
+    physics::OverlapLaneSums sums;
+    Exclude(sphere.skip, true);
+    physics::AccumulateOverlaps(blocks_.data(), info_.data(), groups_.data(), blocks_.size(), s,
+                                scratch_.data(), sums, lanes);
+    Exclude(sphere.skip, false);
+
+    AwaySum out;
+    float total[3];
+    for (int l = 0; l < kOverlapLanes; ++l)
+        out.count += sums.count[l];
+    // A fixed pairwise order, whatever width the lanes ran at.
+    for (int k = 0; k < 3; ++k) {
+        float half[8];
+        for (int l = 0; l < 8; ++l)
+            half[l] = sums.sum[k][l] + sums.sum[k][l + 8];
+        total[k] = half[0] + half[4];
+        for (int l = 1; l < 4; ++l)
+            total[k] += half[l] + half[l + 4];
+    }
+    Vector3 others = Vector3::Zero();
+    for (const Other& o : others_) {
+        if (o.owner == sphere.skip) continue;
+        if (!(o.min.x <= center.x + radius && o.max.x >= center.x - radius &&
+              o.min.y <= center.y + radius && o.max.y >= center.y - radius &&
+              o.min.z <= center.z + radius && o.max.z >= center.z - radius))
+            continue;
+        if (!Physics::OverlapSphereTouches(*o.collider, center, radius)) continue;
+        ++out.count;
+        others += radius * (center - o.pos).Normalized();
+    }
+    out.away = Vector3(total[0], total[1], total[2]) + others;
+    return out;
+}
+
+}  // namespace platform
