@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/HotReload.h"
 #include "app/crewrun/Inspector.h"
 #include "app/crewrun/RunEnd.h"
 #include "app/crewrun/SessionRecording.h"
@@ -123,8 +124,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         return 1;
     }
     const double atScene = StartupClock::SinceProgramStart();
+    std::unique_ptr<HotReload> reload;
+    if (options.watch) {
+        const std::string levels =
+            (std::filesystem::path(assets).parent_path() / "tools/levels/levels.json").string();
+        reload = std::make_unique<HotReload>(assets, levels, *inspector);
+    }
     bool first = true;
     session.frames = uint64_t(host->Run(options.frames > 0 ? options.frames : -1, [&] {
+        if (reload) reload->AfterFrame();
         if (!first) return;
         first = false;
         if (options.startupTime) {
@@ -140,6 +148,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         }
     }));
     const TraceStamp last = QuitRun(*engine);
+    reload.reset();
     inspector.reset();
     host.reset();
     engine.reset();
