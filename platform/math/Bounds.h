@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -73,5 +74,8 @@ struct Bounds {
         return a.center == b.center && a.extents == b.extents;
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Bounds& b, std::ostream* os);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/MathFunctions.h"
@@ -166,5 +167,8 @@ struct Color {
         return dr * dr + dg * dg + db * db + da * da < 1e-10f;
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Color& c, std::ostream* os);
 
 }  // namespace platform

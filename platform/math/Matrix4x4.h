@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/Quaternion.h"
@@ -181,5 +182,8 @@ private:
             throw std::out_of_range("Matrix4x4 row/column index out of range (0..3)");
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Matrix4x4& m, std::ostream* os);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/MathFunctions.h"
@@ -157,5 +158,8 @@ struct Quaternion {
         return Math::Abs(Dot(a, b)) > 1.0f - 1e-6f;
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Quaternion& q, std::ostream* os);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include "platform/math/Vector2.h"
 
 namespace platform {
@@ -89,5 +90,8 @@ struct Rect {
     /// Exact equality of all four fields.
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Rect& r, std::ostream* os);
 
 }  // namespace platform

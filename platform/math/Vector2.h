@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/MathFunctions.h"
@@ -145,5 +146,8 @@ struct Vector2 {
     /// v turned 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Vector2& v, std::ostream* os);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/MathFunctions.h"
@@ -191,5 +192,8 @@ struct Vector3 {
         return direction - normal * (2.0f * Dot(normal, direction));
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Vector3& v, std::ostream* os);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 #include <stdexcept>
 
 #include "platform/math/MathFunctions.h"
@@ -156,5 +157,8 @@ struct Vector4 {
         return current + d * (maxDistanceDelta / std::sqrt(sqr));
     }
 };
+
+/// How test failures print it: the shortest text of each component.
+void PrintTo(const Vector4& v, std::ostream* os);
 
 }  // namespace platform

@@ -13,8 +13,8 @@ using Korvane::Utility;
 using platform::Vector3;
 
 TEST(Utility, DirectionSideAndRemap) {
-    EXPECT_TRUE(Utility::Direction({1, 0, 0}, {1, 0, 5}) == Vector3(0, 0, 1));
-    EXPECT_TRUE(Utility::Direction({1, 2, 3}, {1, 2, 3}) == Vector3::Zero());
+    EXPECT_EQ(Utility::Direction({1, 0, 0}, {1, 0, 5}), Vector3(0, 0, 1));
+    EXPECT_EQ(Utility::Direction({1, 2, 3}, {1, 2, 3}), Vector3::Zero());
     const struct {
         Vector3 target;
         float side;

@@ -41,7 +41,7 @@ TEST(CrewController, StartFormationSpawnsNamedFollowersInRowsOfThree) {
         EXPECT_EQ(g.pos, 0.0f);
         if (i == 0) {
             // The first follower keeps the template's values.
-            EXPECT_TRUE(g.offset == Vector3(0.3f, 0.2f, 0.1f));
+            EXPECT_EQ(g.offset, Vector3(0.3f, 0.2f, 0.1f));
             EXPECT_EQ(g.movementDelay, 1.0f);
             continue;
         }
@@ -56,8 +56,8 @@ TEST(CrewController, StartFormationSpawnsNamedFollowersInRowsOfThree) {
         offGrid += std::fabs(w.Guy(size_t(i)).offset.x - x[i - 1]) > 1e-4f;
     EXPECT_GT(offGrid, 5);
     // The crew stands on the start of the track, facing along it.
-    EXPECT_TRUE(w.crew->GetTransform().Position() == Vector3(0, 0, 0));
-    EXPECT_TRUE(w.crew->GetTransform().Forward() == Vector3(0, 0, 1));
+    EXPECT_EQ(w.crew->GetTransform().Position(), Vector3(0, 0, 0));
+    EXPECT_EQ(w.crew->GetTransform().Forward(), Vector3(0, 0, 1));
     EXPECT_EQ(w.world.Log().Lines().size(), 0u);
 }
 
@@ -146,8 +146,8 @@ TEST(CrewController, DragsSteerWithinTheRangeFromTheSecondFrameOn) {
     // The steering target is the crew's position moved along its right axis, clamped by
     // the asking follower's own range.
     const Vector3 p = w.crew->GetTransform().Position();
-    EXPECT_TRUE(w.crew->getTarget(1.25f) == p + Vector3(-0.5f, 0, 0));
-    EXPECT_TRUE(w.crew->getTarget(0.2f) == p + Vector3(-0.2f, 0, 0));
+    EXPECT_EQ(w.crew->getTarget(1.25f), p + Vector3(-0.5f, 0, 0));
+    EXPECT_EQ(w.crew->getTarget(0.2f), p + Vector3(-0.2f, 0, 0));
 }
 
 TEST(CrewController, SteeringIncrementsReachOnlyFollowersTakingInput) {
@@ -209,7 +209,7 @@ TEST(CrewController, ProgressFollowsThePaceAndEachEndIsRaisedOnce) {
         const float at = w.crew->progress;
         if (row.reachEnd) {
             EXPECT_GT(at, 1.0f);
-            EXPECT_TRUE(w.crew->GetTransform().Position() == Vector3(0, 0, 10));
+            EXPECT_EQ(w.crew->GetTransform().Position(), Vector3(0, 0, 10));
         }
         w.world.Step(20);
         EXPECT_EQ(w.Events(), row.events);
@@ -244,7 +244,7 @@ TEST(CrewController, JoinersRunLevelWithTheCrewAndLeaversStayBehind) {
     EXPECT_TRUE(joiner.canMoveInput);
     EXPECT_TRUE(joiner.moving);
     EXPECT_EQ(waiting.Parent(), &w.crew->Owner());
-    EXPECT_TRUE(waiting.GetTransform().Position() == Vector3(1, 0, 5));  // world pose kept
+    EXPECT_EQ(waiting.GetTransform().Position(), Vector3(1, 0, 5));  // world pose kept
     w.world.Step();
     EXPECT_EQ(State(joiner), "run");
     EXPECT_EQ(joiner.pos, w.Guy(0).pos);
@@ -259,7 +259,7 @@ TEST(CrewController, JoinersRunLevelWithTheCrewAndLeaversStayBehind) {
     EXPECT_EQ(State(hit), "hit");
     const Vector3 left = hit.GetTransform().Position();
     w.world.Step(10);
-    EXPECT_TRUE(hit.GetTransform().Position() == left);
+    EXPECT_EQ(hit.GetTransform().Position(), left);
     // A second removal finds it gone from the list and only plays "hit" again.
     w.crew->RemoveGuy(&hit);
     EXPECT_EQ(w.crew->getCrewSize(), 3);

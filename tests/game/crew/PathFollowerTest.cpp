@@ -43,9 +43,9 @@ TEST(PathFollower, StandsInItsSlotBeforeTheStartFacingAlongTheTrack) {
     PathFollower& g = w.Guy(1);
     g.offset = Vector3(-0.9f, 0.0f, -0.45f);
     w.world.Step(3);
-    EXPECT_TRUE(g.GetTransform().Position() == Vector3(-0.9f, 0.0f, -0.45f))
+    EXPECT_EQ(g.GetTransform().Position(), Vector3(-0.9f, 0.0f, -0.45f))
         << g.GetTransform().Position().x << " " << g.GetTransform().Position().z;
-    EXPECT_TRUE(g.GetTransform().Forward() == Vector3(0, 0, 1));
+    EXPECT_EQ(g.GetTransform().Forward(), Vector3(0, 0, 1));
     EXPECT_EQ(g.TerrainHeight(), 0.0f);
 }
 
@@ -205,7 +205,7 @@ TEST(PathFollower, AtTheEndTintedFollowersRunOnUntintedOnesStop) {
             EXPECT_TRUE(g.moving);
             EXPECT_EQ(State(g), "run");
         } else {
-            EXPECT_TRUE(moved == Vector3::Zero());
+            EXPECT_EQ(moved, Vector3::Zero());
             EXPECT_FALSE(g.moving);
             EXPECT_EQ(State(g), "idle");
         }

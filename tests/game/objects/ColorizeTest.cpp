@@ -94,14 +94,14 @@ TEST(Colorize, TintFollowsTheDefaultColourWithinTheTolerance) {
         f.colorize->color(row.color);
         EXPECT_EQ(f.colorize->tinted, row.tinted);
         EXPECT_EQ(haptics.soft, 1);
-        EXPECT_TRUE(f.colorize->color() == row.color);
+        EXPECT_EQ(f.colorize->color(), row.color);
         for (auto* e : f.effects)
-            EXPECT_TRUE(e->StartColor() == row.color);
+            EXPECT_EQ(e->StartColor(), row.color);
         f.world.StepSeconds(0.6);
-        EXPECT_TRUE(f.body->GetMaterial().GetColor() == row.color);
+        EXPECT_EQ(f.body->GetMaterial().GetColor(), row.color);
         // The tint lives in the body's own instance: neither the shared material nor the
         // other body changes.
-        EXPECT_TRUE(f.shared->GetColor() == kBody);
+        EXPECT_EQ(f.shared->GetColor(), kBody);
         EXPECT_FALSE(f.neighbour->HasOwnMaterial());
     }
 }
@@ -116,10 +116,10 @@ TEST(Colorize, ClearTweensBackAndStillBuzzes) {
     EXPECT_EQ(haptics.soft, 2);
     f.world.StepSeconds(0.25);
     const Color mid = f.body->GetMaterial().GetColor();
-    EXPECT_FALSE(mid == kRed);
-    EXPECT_FALSE(mid == kBody);
+    EXPECT_NE(mid, kRed);
+    EXPECT_NE(mid, kBody);
     f.world.StepSeconds(0.3);
-    EXPECT_TRUE(f.body->GetMaterial().GetColor() == kBody);
+    EXPECT_EQ(f.body->GetMaterial().GetColor(), kBody);
 }
 
 TEST(Colorize, DecalCopiesFollowTheTintAndDrawAFreshShadowEachTime) {
@@ -139,9 +139,9 @@ TEST(Colorize, DecalCopiesFollowTheTintAndDrawAFreshShadowEachTime) {
     EXPECT_EQ(haptics.soft, 20);
     EXPECT_EQ(drawn, (std::set<const platform::Texture*>{f.tex[0].get(), f.tex[1].get()}));
     for (auto* p : f.projectors)
-        EXPECT_TRUE(p->GetMaterial()->GetColor("_Tint") == kRed);
+        EXPECT_EQ(p->GetMaterial()->GetColor("_Tint"), kRed);
     EXPECT_FALSE(f.projectors[1]->GetMaterial()->HasProperty("_ShadowTex"));
-    EXPECT_TRUE(f.decal->GetColor("_Tint") == Color::White());
+    EXPECT_EQ(f.decal->GetColor("_Tint"), Color::White());
 }
 
 TEST(ParticlesTint, TintsOnceFromThePaletteAndRemovesItself) {
@@ -174,9 +174,9 @@ TEST(ParticlesTint, TintsOnceFromThePaletteAndRemovesItself) {
             const Color c = e->StartColor();
             seen.insert({c.r, c.g, c.b});
             if (!row.palette)
-                EXPECT_TRUE(c == Color::White());
+                EXPECT_EQ(c, Color::White());
             else if (row.force)
-                EXPECT_TRUE(c == Color::Blue());
+                EXPECT_EQ(c, Color::Blue());
             else
                 EXPECT_TRUE(c == kRed || c == Color::Green());
         }

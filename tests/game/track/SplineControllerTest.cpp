@@ -40,7 +40,7 @@ void ExpectSpacing(const SplineController& track, float step) {
         const float d = Vector3::Distance(p[i - 1].pos, p[i].pos);
         EXPECT_GE(d, step) << "at " << i;
         EXPECT_LT(d, step + 0.05f) << "at " << i;
-        EXPECT_FALSE(p[i - 1].pos == p[i].pos) << "at " << i;
+        EXPECT_NE(p[i - 1].pos, p[i].pos) << "at " << i;
     }
 }
 
@@ -51,14 +51,14 @@ TEST(SplineController, TwoPointTrackRunsStraightAndEndsOnTheLastControlPoint) {
     ASSERT_GE(track.GetPointsCount(), 20);
     EXPECT_LE(track.GetPointsCount(), 21);
     ExpectSpacing(track, 0.5f);
-    EXPECT_TRUE(track.pathPoints.front().pos == Vector3(0, 0, 0));
-    EXPECT_TRUE(track.pathPoints.back().pos == Vector3(0, 0, 10));
-    EXPECT_TRUE(track.pathPoints.back().tan == Vector3(0, 0, 1));
+    EXPECT_EQ(track.pathPoints.front().pos, Vector3(0, 0, 0));
+    EXPECT_EQ(track.pathPoints.back().pos, Vector3(0, 0, 10));
+    EXPECT_EQ(track.pathPoints.back().tan, Vector3(0, 0, 1));
 
     const OrientedPoint start = track.GetPositionAtTime(0.0f);
-    EXPECT_TRUE(start.pos == Vector3(0, 0, 0));
-    EXPECT_TRUE(start.rot * Vector3::Forward() == Vector3(0, 0, 1));
-    EXPECT_TRUE(track.GetPositionAtTime(1.0f).pos == Vector3(0, 0, 10));
+    EXPECT_EQ(start.pos, Vector3(0, 0, 0));
+    EXPECT_EQ(start.rot * Vector3::Forward(), Vector3(0, 0, 1));
+    EXPECT_EQ(track.GetPositionAtTime(1.0f).pos, Vector3(0, 0, 10));
     EXPECT_NEAR(track.ApproximateLength(), 10.0f, 1e-3f);
     EXPECT_NEAR(track.ApproximateSegmentLength(0, 1), 10.0f, 1e-3f);
 
@@ -67,8 +67,8 @@ TEST(SplineController, TwoPointTrackRunsStraightAndEndsOnTheLastControlPoint) {
     for (const auto& row : rows) {
         const OrientedPoint a = track.GetPositionAtTime(row.t),
                             b = track.GetPositionAtTime(row.same);
-        EXPECT_TRUE(a.pos == b.pos) << row.t;
-        EXPECT_TRUE(a.rot == b.rot) << row.t;
+        EXPECT_EQ(a.pos, b.pos) << row.t;
+        EXPECT_EQ(a.rot, b.rot) << row.t;
     }
 }
 
@@ -78,7 +78,7 @@ TEST(SplineController, JoinedSegmentsDoNotRepeatTheSharedSample) {
         MakeTrack(world, {OrientedPoint({0, 0, 0}, {0, 0, 2}), OrientedPoint({0, 0, 5}, {0, 0, 2}),
                           OrientedPoint({5, 0, 10}, {0, 0, 2})});
     ExpectSpacing(track, 0.5f);
-    EXPECT_TRUE(track.pathPoints.back().pos == Vector3(5, 0, 10));
+    EXPECT_EQ(track.pathPoints.back().pos, Vector3(5, 0, 10));
     // Positions are continuous across the joint and the queries bend smoothly.
     for (float t = 0.0f; t < 1.0f; t += 0.01f) {
         const float d = Vector3::Distance(track.GetPositionAtTime(t).pos,
@@ -99,9 +99,9 @@ TEST(SplineController, ClosedPathAddsTheClosingSegmentOnlyWhenLongerThanAStep) {
     EXPECT_EQ(closed.GetPointsCount(), open.GetPointsCount() + n);
     // The closing samples run from the last control point back to the first; the path still
     // ends on the last control point.
-    EXPECT_TRUE(closed.pathPoints[size_t(open.GetPointsCount() - 1)].pos == Vector3(0, 0, 10));
-    EXPECT_TRUE(closed.pathPoints[size_t(closed.GetPointsCount() - 2)].pos == Vector3(0, 0, 0));
-    EXPECT_TRUE(closed.pathPoints.back().pos == Vector3(0, 0, 10));
+    EXPECT_EQ(closed.pathPoints[size_t(open.GetPointsCount() - 1)].pos, Vector3(0, 0, 10));
+    EXPECT_EQ(closed.pathPoints[size_t(closed.GetPointsCount() - 2)].pos, Vector3(0, 0, 0));
+    EXPECT_EQ(closed.pathPoints.back().pos, Vector3(0, 0, 10));
 
     // A closing segment shorter than one step adds nothing.
     const std::vector<OrientedPoint> shortLoop = {OrientedPoint({0, 0, 0}, {0, 0, 0.1f}),
@@ -121,15 +121,15 @@ TEST(SplineController, ZeroTangentsGiveIdentityRotations) {
         MakeTrack(world, {OrientedPoint({0, 0, 0}, {0, 0, 0}), OrientedPoint({0, 0, 4}, {0, 0, 0})},
                   1.0f, 2.0f);
     ASSERT_EQ(track.GetPointsCount(), 3);
-    EXPECT_TRUE(track.pathPoints[1].pos == track.pathPoints[2].pos);
-    EXPECT_TRUE(track.pathPoints[0].rot == Quaternion::Identity());  // zero tangent at the start
+    EXPECT_EQ(track.pathPoints[1].pos, track.pathPoints[2].pos);
+    EXPECT_EQ(track.pathPoints[0].rot, Quaternion::Identity());  // zero tangent at the start
     const OrientedPoint end = track.GetPositionAtTime(1.0f);
-    EXPECT_TRUE(end.pos == Vector3(0, 0, 4));
-    EXPECT_TRUE(end.tan == Vector3::Zero());
-    EXPECT_TRUE(end.rot == Quaternion::Identity());
-    EXPECT_TRUE(track.GetPositionAtTime(0.0f).rot == Quaternion::Identity());
+    EXPECT_EQ(end.pos, Vector3(0, 0, 4));
+    EXPECT_EQ(end.tan, Vector3::Zero());
+    EXPECT_EQ(end.rot, Quaternion::Identity());
+    EXPECT_EQ(track.GetPositionAtTime(0.0f).rot, Quaternion::Identity());
     // In between the straight blend faces along the track.
-    EXPECT_TRUE(track.GetPositionAtTime(0.25f).rot * Vector3::Forward() == Vector3(0, 0, 1));
+    EXPECT_EQ(track.GetPositionAtTime(0.25f).rot * Vector3::Forward(), Vector3(0, 0, 1));
 }
 
 TEST(SplineController, UnusableSamplingIsRefusedWithOneErrorNamingTheTrack) {
@@ -151,7 +151,7 @@ TEST(SplineController, UnusableSamplingIsRefusedWithOneErrorNamingTheTrack) {
         EXPECT_EQ(world.Log().Count(platform::LogLevel::Error), 1u);
         EXPECT_TRUE(world.Log().Contains(platform::LogLevel::Error, row.message));
         EXPECT_EQ(track.GetPointsCount(), 0);
-        EXPECT_TRUE(track.GetPositionAtTime(0.5f).pos == Vector3::Zero());
+        EXPECT_EQ(track.GetPositionAtTime(0.5f).pos, Vector3::Zero());
     }
 }
 

@@ -147,7 +147,7 @@ TEST(Clone, CopiesFieldsAndRemapsReferencesInsideTheHierarchy) {
     EXPECT_EQ(ca->speed, 2.5f);
     EXPECT_EQ(ca->text, "hi");
     EXPECT_EQ(ca->offset, Vector3(1, 0, -1));
-    EXPECT_TRUE(ca->turn == a.turn);
+    EXPECT_EQ(ca->turn, a.turn);
     EXPECT_EQ(ca->tint, a.tint);
     EXPECT_EQ(ca->mode, reflect_test::Mode::TAP);
     EXPECT_EQ(ca->numbers, a.numbers);

@@ -77,7 +77,7 @@ TEST(Color, EqualityUsesTheSumOfSquaredDifferences) {
         EXPECT_EQ(zero == c.offset, c.equal);
         EXPECT_EQ(zero != c.offset, !c.equal);
     }
-    EXPECT_TRUE(base == Color(0.2f, 0.4f, 0.6f));
+    EXPECT_EQ(base, Color(0.2f, 0.4f, 0.6f));
 }
 
 TEST(Color, ConstructionNamesAndArithmetic) {

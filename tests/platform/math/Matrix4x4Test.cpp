@@ -69,7 +69,7 @@ TEST(Matrix4x4, TrsAppliesScaleThenRotationThenTranslation) {
     EXPECT_TRUE(Near(
         m, Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(scale), 1e-5f));
     EXPECT_TRUE(Near(m.GetPosition(), pos, 0));
-    EXPECT_TRUE(m.GetRotation() == rot);
+    EXPECT_EQ(m.GetRotation(), rot);
     EXPECT_TRUE(Near(m.GetLossyScale(), scale, 1e-5f));
     const Vector4 h = m * Vector4(p, 1);
     EXPECT_TRUE(Near(Vector3(h), expected, 1e-5f));

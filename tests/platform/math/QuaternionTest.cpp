@@ -51,7 +51,7 @@ TEST(Quaternion, EulerAnglesRoundTripIncludingPoles) {
             EXPECT_LT(e[i], 360.0f);
         }
         EXPECT_LT(RotationGapDeg(Quaternion::Euler(e), q), 1e-3);
-        EXPECT_TRUE(Quaternion::Euler(e) == q);
+        EXPECT_EQ(Quaternion::Euler(e), q);
     }
 }
 
@@ -106,11 +106,11 @@ TEST(Quaternion, LookRotationOfArbitraryDirections) {
 }
 
 TEST(Quaternion, LookRotationOfTheAxesAndDegenerateInput) {
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::Forward()) == Quaternion::Identity());
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::Zero()) == Quaternion::Identity());
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::Right()) == Quaternion::Euler(0, 90, 0));
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::Back()) == Quaternion::Euler(0, 180, 0));
-    EXPECT_TRUE(Quaternion::LookRotation(Vector3::Left()) == Quaternion::Euler(0, 270, 0));
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Forward()), Quaternion::Identity());
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Back()), Quaternion::Euler(0, 180, 0));
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Left()), Quaternion::Euler(0, 270, 0));
     // Looking straight along the hint still faces the right way.
     EXPECT_TRUE(
         Near(Quaternion::LookRotation(Vector3::Up()) * Vector3::Forward(), Vector3::Up(), 1e-6f));
@@ -137,7 +137,7 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
         EXPECT_TRUE(Near(q * c.from.Normalized(), c.to.Normalized(), 1e-5f));
         EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-6f);
     }
-    EXPECT_TRUE(Quaternion::FromToRotation(Vector3::Zero(), Vector3::Up()) == Quaternion());
+    EXPECT_EQ(Quaternion::FromToRotation(Vector3::Zero(), Vector3::Up()), Quaternion());
 }
 
 TEST(Quaternion, SlerpEndpointsMidpointAndClamping) {
@@ -192,10 +192,10 @@ TEST(Quaternion, AngleDotAndEquality) {
                 1e-3f);
     const Quaternion q = Quaternion::Euler(10, 20, 30);
     const Quaternion negQ(-q.x, -q.y, -q.z, -q.w);
-    EXPECT_TRUE(q == negQ);
+    EXPECT_EQ(q, negQ);
     EXPECT_EQ(Quaternion::Angle(q, negQ), 0.0f);
-    EXPECT_TRUE(q == q * Quaternion::Euler(0, 0.05f, 0));  // below the threshold
-    EXPECT_FALSE(q == q * Quaternion::Euler(0, 0.5f, 0));
+    EXPECT_EQ(q, q * Quaternion::Euler(0, 0.05f, 0));  // below the threshold
+    EXPECT_NE(q, q * Quaternion::Euler(0, 0.5f, 0));
 }
 
 TEST(Quaternion, ToAngleAxisRecoversTheInput) {
@@ -215,7 +215,7 @@ TEST(Quaternion, ToAngleAxisRecoversTheInput) {
     Quaternion::Identity().ToAngleAxis(angle, axis);
     EXPECT_EQ(angle, 0.0f);
     EXPECT_EQ(axis, Vector3::Right());
-    EXPECT_TRUE(Quaternion::AngleAxis(45, Vector3::Zero()) == Quaternion::Identity());
+    EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::Zero()), Quaternion::Identity());
 }
 
 TEST(Quaternion, RotatesVectorsLikeItsMatrix) {
@@ -225,7 +225,7 @@ TEST(Quaternion, RotatesVectorsLikeItsMatrix) {
     EXPECT_NEAR((q * v).Magnitude(), v.Magnitude(), 1e-5f);
     Quaternion r = q;
     r *= Quaternion::Euler(0, 10, 0);
-    EXPECT_TRUE(r == q * Quaternion::Euler(0, 10, 0));
+    EXPECT_EQ(r, q * Quaternion::Euler(0, 10, 0));
 }
 
 }  // namespace

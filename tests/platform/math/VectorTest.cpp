@@ -73,8 +73,8 @@ TEST(Vector, EqualityUsesSquaredLengthOfTheDifference) {
         EXPECT_EQ(Vector3::Zero() != c.offset, !c.equal);
         EXPECT_EQ(Vector4::Zero() == Vector4(c.offset, 0), c.equal);
     }
-    EXPECT_TRUE(Vector2(0, 0) == Vector2(0.9e-5f, 0));
-    EXPECT_FALSE(Vector2(0, 0) == Vector2(0, 1.1e-5f));
+    EXPECT_EQ(Vector2(0, 0), Vector2(0.9e-5f, 0));
+    EXPECT_NE(Vector2(0, 0), Vector2(0, 1.1e-5f));
 }
 
 TEST(Vector, AxesFormALeftHandedFrame) {

@@ -183,7 +183,7 @@ TEST(TweenLoops, IncrementalTurnsAboutUpReach720AfterTwoCycles) {
                      start * Quaternion::AngleAxis(180, Vector3::Up()) * Vector3::Forward()));
     Advance(world, 0.5);
     EXPECT_EQ(angle.value, 720.0f);
-    EXPECT_TRUE(t.LocalRotation() == start);
+    EXPECT_EQ(t.LocalRotation(), start);
     EXPECT_FALSE(turn.IsActive());
 }
 
