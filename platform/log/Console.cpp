@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+// All of it: this emscripten's em_js.h uses macros it does not include.
+#include <emscripten/emscripten.h>
 #endif
 
 #include <atomic>
@@ -52,7 +53,8 @@ std::atomic<Console::TraceHook> gTraceHook{nullptr};
 // Under Node the emulated stderr always claims to be a terminal; ask Node itself. In a page
 // there is no terminal at all.
 EM_JS(int, NodeStderrIsTty, (), {
-    return (typeof process != = 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
+    // "!=", not "!==": the formatter would split the latter and break the script.
+    return (typeof process != 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
 });
 #endif
 
