@@ -304,19 +304,22 @@ SLIDE_OUT = clip("CoinsHide", 0.3, [px("", [(0, 0), (0.3, -420)]),
                                     curve("", "active", [(0, 1), (0.29, 1), (0.3, 0)])])
 COINS = controller("Coins", [("Show", SLIDE_IN), ("Hide", SLIDE_OUT)],
                    [{"to": "Hide", "trigger": "hide"}], ["hide"])
-template("Coins/Coins", obj("Coins", [canvas(15), {"type": "KUI::CoinsManager", "fields": {
+# Over the end screens, so the reward is seen to land on an undimmed counter.
+template("Coins/Coins", obj("Coins", [canvas(35), {"type": "KUI::CoinsManager", "fields": {
     "container": "#frame/platform::UIButton",
     "coinsText": "#count/platform::TextLabel",
     "containerImage": "#frame/platform::UIImage",
     "containerSprites": ["panel_rounded_blue", "panel_rounded_green", "panel_rounded_grey",
-                         "panel_rounded_pink"]}}], [
+                         "panel_rounded_pink"]}},
+    # A credited reward flies from the complete screen's coin to this one.
+    {"type": "KUI::CoinsFlight", "fields": {"to": "#counterCoin/platform::RectTransform"}}], [
     # The holder pins the corner; the frame slides inside it, in screen-independent units.
     obj("Holder", [rect((205, -120), (330, 120), anchor=(0, 1))], [
      obj("Frame", [rect((0, 0), (330, 120)),
                   image("panel_rounded_blue", WHITE, "Sliced", raycast=True), button(),
                   animator(COINS)], [
         obj("Coin", [rect((-40, 0), (140, 140), anchor=(0, 0.5), pivot=(0, 0.5)),
-                     image("icon_coin", preserveAspect=True)]),
+                     image("icon_coin", preserveAspect=True)], id="counterCoin"),
         obj("Count", [rect((30, 0), (200, 110)), text("0", 72)], id="count")],
         id="frame", active=False)])]))
 

@@ -258,12 +258,17 @@ bool ArgParser::ToOutputFolder(std::string_view text, std::string& out, std::str
         const fs::file_status st = fs::status(at, ec);
         if (fs::exists(st)) {
             if (!fs::is_directory(st)) {
-                error = first ? "is a file, expected a folder"
-                              : "'" + at.string() + "' is a file, so the folder cannot be made";
+                // Appended, not chained with +: GCC 12 at -O3 warns falsely on the chain.
+                error = first ? std::string("is a file, expected a folder")
+                              : std::string("'")
+                                    .append(at.string())
+                                    .append("' is a file, so the folder cannot be made");
                 return false;
             }
             if (access(at.c_str(), W_OK) != 0) {
-                error = "'" + at.string() + "' cannot be written (no permission)";
+                error = std::string("'")
+                            .append(at.string())
+                            .append("' cannot be written (no permission)");
                 return false;
             }
             return true;

@@ -164,7 +164,9 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
     EngineConfig config;
     config.clock = [&clock] { return clock; };
     auto engine = std::make_unique<Engine>(std::move(config));
-    Random::Seed(o.seed + uint64_t(round));
+    // The run's one seed: the game's draws and the pilot's wobble.
+    const uint64_t seed = o.seed + uint64_t(round);
+    Random::Seed(seed);
     Screen::SetSize(o.width, o.height);
     if (!o.store.empty()) Store::Open(o.store);
     if (!o.all || o.store.empty()) {
@@ -173,7 +175,6 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
         Store::SetInt("KUILevel", o.all ? 1 : o.level);
     }
 
-    const uint64_t seed = o.seed + uint64_t(round);
     BotPilot pilot(assets, levels, o.mode, o.width, o.height, &FindContinueButton);
     pilot.SetSkill(o.skill, seed);
     BotLosses losses;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
-// All of it: this emscripten's em_js.h uses macros it does not include.
 #include <emscripten/emscripten.h>
 #endif
 
@@ -53,7 +52,6 @@ std::atomic<Console::TraceHook> gTraceHook{nullptr};
 // Under Node the emulated stderr always claims to be a terminal; ask Node itself. In a page
 // there is no terminal at all.
 EM_JS(int, NodeStderrIsTty, (), {
-    // "!=", not "!==": the formatter would split the latter and break the script.
     return (typeof process != 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
 });
 #endif

@@ -21,7 +21,7 @@ std::vector<LevelDifficulty> Curve(const std::vector<int>& winsOutOf20) {
     for (size_t i = 0; i < winsOutOf20.size(); ++i) {
         LevelDifficulty r;
         r.level = int(i) + 1;
-        r.scene = "L" + std::to_string(i + 1);
+        r.scene = std::string("L").append(std::to_string(i + 1));
         r.runs = 20;
         r.wins = winsOutOf20[i];
         r.losses[0] = 20 - r.wins;

@@ -221,7 +221,7 @@ TEST(KeyValueStore, BadMembersAreDroppedAndTheGoodValuesKept) {
          "value of \"coins\" (2147483648) is outside the 32-bit integer range"},
         {"BelowInt32", R"("coins": -2147483649)", "(-2147483649) is outside the 32-bit"},
         {"HugeUnsigned", R"("coins": 18446744073709551615)", "is outside the 32-bit"},
-        {"LongKey", "\"" + std::string(300, 'k') + "\": 1",
+        {"LongKey", std::string("\"").append(300, 'k').append("\": 1"),
          "is 300 bytes, longer than the limit of 256"},
         {"TwoBad", R"("coins": "x", "vibrationIsON": [])",
          "2 bad values (value of \"coins\" is a string, expected an integer; value of "

@@ -18,7 +18,8 @@ using platform::testing::TempFolder;
 constexpr int kKeysEach = 40;
 
 std::string Key(int writer, int i) {
-    return "w" + std::to_string(writer) + "_" + std::to_string(i);
+    // Appended: GCC 12 at -O3 warns falsely on a chain of + here.
+    return std::string("w").append(std::to_string(writer)).append("_").append(std::to_string(i));
 }
 
 [[noreturn]] void Write(const std::string& path, int writer) {

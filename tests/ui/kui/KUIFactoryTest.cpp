@@ -154,11 +154,12 @@ TEST(KUIManager, ScreensSubscribeTheirHandlersAndTeardownLeavesTheHubEmpty) {
             A::ShowGratificationsCicle.Count(), A::ShowRandomGratification.Count(),
             A::ResetGratificationCicle.Count()};
     };
+    // The counter takes credited coins twice: its balance and the flight of the reward.
     const std::pair<const char*, std::vector<size_t>> rows[] = {
         {"ROUNDED",
-         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"DOTTED",
-         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+         {2, 2, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };
     for (const auto& [bar, expected] : rows) {
         SCOPED_TRACE(bar);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "KuiRig.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ObjectPath.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/log/LogLine.h"
@@ -15,9 +17,11 @@
 #include "platform/runtime/Time.h"
 #include "platform/storage/Store.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "ui/kui/CoinsFlight.h"
 #include "ui/kui/CoinsManager.h"
 #include "ui/kui/DotProgressbarManager.h"
 #include "ui/kui/GratificationsManger.h"
@@ -511,6 +515,59 @@ TEST(LevelCompleteManager, RewardCreditedOncePerShowWhenTheButtonAppears) {
         }
         platform::Time::TimeScale(1.0f);
     }
+}
+
+// The reward is seen to land: coins leave the popup's coin when it is credited and reach the
+// counter's coin, then are gone. A credit with the popup hidden sends none.
+TEST(CoinsFlight, TheCreditedRewardFliesFromThePopupToTheCounter) {
+    KuiRig rig(Everything());
+    auto* lc = rig.Screen<KUI::LevelCompleteManager>();
+    auto* counter = rig.FindScreen<KUI::CoinsManager>();
+    ASSERT_NE(counter, nullptr);
+    auto* flight = counter->GetComponent<KUI::CoinsFlight>();
+    ASSERT_NE(flight, nullptr);
+    rig.Kit().ShowLobby();
+    KUIActions::AddCoinsAction.Invoke(5);
+    rig.world.Step();
+    EXPECT_EQ(flight->InFlight(), 0u) << "no popup up";
+
+    rig.Kit().ShowLevelCompleted(0);
+    const float t0 = platform::Time::GameTime();
+    while (platform::Time::GameTime() - t0 < 3.52f)
+        rig.world.Step();
+    ASSERT_EQ(flight->InFlight(), 8u);
+    EXPECT_EQ(counter->Balance(), 5 + lc->coinsRewardAtLevelCompletes) << "credited at once";
+    const auto flying = [&] {
+        std::vector<platform::RectTransform*> rects;
+        rig.world.GetEngine().FindAll(rects);
+        std::erase_if(rects, [](auto* r) {
+            return r->Owner().Name() != "FlyingCoin" || !r->Owner().ActiveSelf();
+        });
+        return rects;
+    };
+    const std::vector<platform::RectTransform*> coins = flying();
+    ASSERT_EQ(coins.size(), 8u);
+    const auto centre = [](const platform::RectTransform& r) {
+        const platform::Rect s = r.ScreenRect();
+        return platform::Vector2(s.x + s.width * 0.5f, s.y + s.height * 0.5f);
+    };
+    const platform::SceneObject* start = platform::FindByPath(*lc->reward, flight->fromPath);
+    ASSERT_NE(start, nullptr);
+    const platform::Vector2 from = centre(*start->GetComponent<platform::RectTransform>());
+    const platform::Vector2 to = centre(*flight->to);
+    EXPECT_GT((to - from).Magnitude(), 200.0f);
+    EXPECT_LT((centre(*coins.back()) - from).Magnitude(), 2.0f) << "the last waits its turn";
+    rig.world.StepSeconds(0.5);
+    const float done = (centre(*coins.front()) - from).Magnitude() / (to - from).Magnitude();
+    EXPECT_GT(done, 0.3f);
+    EXPECT_LT(done, 1.0f);
+    rig.world.StepSeconds(1.0);
+    EXPECT_EQ(flight->InFlight(), 0u);
+    EXPECT_TRUE(flying().empty());
+    // A second reward reuses the same coins.
+    lc->reward->SetActive(true);
+    KUIActions::AddCoinsAction.Invoke(3);
+    EXPECT_EQ(flying().size(), 3u);
 }
 
 TEST(LevelCompleteManager, ASecondShowBeforeTheButtonCreditsAgain) {
