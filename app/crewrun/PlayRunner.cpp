@@ -94,6 +94,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return kNoWindowExit;  // scripts/play then plays headless
     }
+    const auto& inset = options.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (recording) {
         host->OnEvent([&session, &engine](const HostEvent& e) {
             SessionRecording::Event event{engine->FrameCount(), e};
@@ -113,6 +115,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(options.seed);
     session.seed = options.seed;
+    session.safeArea = options.safeArea;
     session.scene = options.scene;
     session.width = engine->ScreenWidth();
     session.height = engine->ScreenHeight();
