@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/crewrun/LevelPiece.h"
+#include "app/crewrun/LevelTheme.h"
 #include "app/crewrun/LevelTrack.h"
 #include "game/DesignLimits.h"
 #include "platform/core/NearestName.h"
@@ -59,6 +60,16 @@ const std::vector<ItemKind>& ItemKinds() {
           {"time360", 0.3, limits::kMaxSeconds, "s a turn"}}},
         {"waiting", {{"count", 1, limits::kMaxSpawnCount, "characters", true}}},
         {"gap", {{"length", 0.5, 20, "world units along"}}},
+        {"crate", {{"count", 1, 6, "crates", true}}},
+        {"trap",
+         {{"width", 0.2, 12, "world units across"},
+          {"warning", 2, 30, "world units before it the crew sets it off"}}},
+        {"drift",
+         {{"length", 1, 30, "world units along"},
+          {"width", 0.5, 12, "world units across"},
+          {"color", 0, kColorsHi, "colour entry; 0: each follower its own", true},
+          {"travel", -12, 12, "world units to the right"},
+          {"speed", 0.1, 20, "world units per s"}}},
     };
     return kinds;
 }
@@ -389,11 +400,14 @@ private:
             if (length > 0 && where + value("length", 3) / length > 1.0)
                 Fail(at, "the gap runs past the track's end");
         } else {
-            const double across = name == "spinner"  ? value("length", width * 0.6)
-                                  : name == "slider" ? 1.4
-                                  : name == "block"  ? value("width", 1.6)
-                                                     : value("width", width - 0.6);
-            const double travel = name == "slider" ? value("travel", 3) : 0;
+            double across = value("width", width - 0.6);  // pools
+            if (name == "spinner") across = value("length", width * 0.6);
+            if (name == "slider") across = 1.4;
+            if (name == "block" || name == "trap") across = value("width", 1.6);
+            if (name == "crate") across = (value("count", 3) - 1) * 0.9 + 0.8;
+            const double travel = name == "slider"  ? value("travel", 3)
+                                  : name == "drift" ? value("travel", 2)
+                                                    : 0;
             const double lo = std::min(side, side + travel) - across / 2;
             const double hi = std::max(side, side + travel) + across / 2;
             if (lo < -half - 0.01 || hi > half + 0.01)
@@ -435,6 +449,8 @@ bool ReadLevelDescription(const std::string& path, const std::string& display,
     }
     description = std::move(file.Value());
     LevelVocabulary vocabulary;
+    for (const LevelTheme& t : LevelThemes())
+        vocabulary.themes.push_back(t.name);
     const auto colors = platform::JsonFile::Read(assets + "/settings/ColorSettings.json",
                                                  "settings/ColorSettings.json");
     if (colors && colors.Value().contains("fields") &&

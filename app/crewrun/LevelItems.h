@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/crewrun/LevelPiece.h"
+#include "app/crewrun/LevelTheme.h"
 #include "app/crewrun/LevelTrack.h"
 
 namespace crewrun {
@@ -21,6 +22,6 @@ struct LevelItem {
 /// Appends the scene entries of `item` (the `index`-th of its level) to `objects`. False
 /// with `error` for a kind the writer does not know.
 bool PlaceLevelItem(const LevelItem& item, const LevelTrack& track, int index, float width,
-                    LevelJson& objects, std::string& error);
+                    const LevelTheme& theme, LevelJson& objects, std::string& error);
 
 }  // namespace crewrun

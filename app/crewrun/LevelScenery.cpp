@@ -27,7 +27,7 @@ float Unit(uint32_t& state) {
 }  // namespace
 
 LevelJson LevelGround(const LevelTrack& track, float width,
-                      const std::vector<std::pair<float, float>>& gaps) {
+                      const std::vector<std::pair<float, float>>& gaps, const LevelTheme& theme) {
     constexpr float kPiece = 2.5f;
     LevelJson tiles = LevelJson::array();
     const int n = std::max(1, int(std::ceil(track.Length() / kPiece)));
@@ -41,27 +41,28 @@ LevelJson LevelGround(const LevelTrack& track, float width,
         const TrackFrame f = track.At(mid);
         const float len = track.Length() / float(n) + 0.35f;  // overlap hides seams on curves
         // Odd tiles stand a hair higher so overlaps never fight for the same depth.
-        tiles.push_back(Piece(k % 2 ? "TrackTileA" : "TrackTileB", Cat("Ground_", k),
+        tiles.push_back(Piece(theme.Piece(k % 2 ? "TrackTileA" : "TrackTileB"), Cat("Ground_", k),
                               Place(f.position + Vector3{0, k % 2 ? -0.495f : -0.5f, 0},
                                     YawOf(f.forward), {width, 1.0f, len})));
     }
     // A run-up behind the start, so the first view is not the track's cut end.
     const TrackFrame start = track.At(0.0f);
-    tiles.push_back(Piece("TrackTileA", "RunUp",
+    tiles.push_back(Piece(theme.Piece("TrackTileA"), "RunUp",
                           Place(start.position - start.forward * 7.0f + Vector3{0, -0.5f, 0},
                                 YawOf(start.forward), {width, 1.0f, 14.0f})));
     return Group("Ground", std::move(tiles));
 }
 
-LevelJson LevelScenery(const LevelTrack& track, float width, const std::string& seedName) {
+LevelJson LevelScenery(const LevelTrack& track, float width, const std::string& seedName,
+                       const LevelTheme& theme) {
     uint32_t state = 0;
     for (char c : seedName)
         state = Hash(state ^ uint32_t(uint8_t(c)));
     LevelJson pieces = LevelJson::array();
     const TrackFrame mid = track.At(0.5f);
     const float span = track.Length() + 80.0f;
-    pieces.push_back(
-        Piece("Grass", "", Place(mid.position + Vector3{0, -1.05f, 0}, 0, {span, 1, span})));
+    pieces.push_back(Piece(theme.Piece("Grass"), "",
+                           Place(mid.position + Vector3{0, -1.05f, 0}, 0, {span, 1, span})));
     const int n = int(track.Length() / 3.0f);
     for (int k = 0; k < n; ++k) {
         const float at = (float(k) + Unit(state)) / float(n);
@@ -74,13 +75,14 @@ LevelJson LevelScenery(const LevelTrack& track, float width, const std::string& 
         if (std::fabs(pside) < width * 0.5f + 1.5f) continue;  // a bend brings the track close
         const float size = 0.8f + Unit(state) * 0.9f;
         const float yaw = Unit(state) * 360.0f;
-        if (Unit(state) < 0.7f) {
-            const char* tree = Unit(state) < 0.5f ? "TreeA" : "TreeB";
-            pieces.push_back(Piece(tree, Cat("Tree_", k),
+        if (Unit(state) < 1.0f - theme.rockShare) {
+            const size_t pick =
+                std::min(theme.props.size() - 1, size_t(Unit(state) * float(theme.props.size())));
+            pieces.push_back(Piece(theme.Piece(theme.props[pick]), Cat("Tree_", k),
                                    Place(p + Vector3{0, -0.55f, 0}, yaw, {size, size, size})));
         } else {
             pieces.push_back(
-                Piece("Rock", Cat("Rock_", k),
+                Piece(theme.Piece("Rock"), Cat("Rock_", k),
                       Place(p + Vector3{0, -0.5f, 0}, yaw, {size * 1.3f, size * 0.7f, size})));
         }
     }

@@ -7,6 +7,7 @@
 #include "app/crewrun/LevelItems.h"
 #include "app/crewrun/LevelPiece.h"
 #include "app/crewrun/LevelScenery.h"
+#include "app/crewrun/LevelTheme.h"
 #include "app/crewrun/LevelTrack.h"
 
 namespace crewrun {
@@ -58,17 +59,19 @@ bool ReadMarkers(const nlohmann::json& level, const std::string& name,
 
 // Camera, light, event hub and level manager: the same in every level but for the sky and
 // the references to this level's objects.
-void AddFlow(const nlohmann::json& level, const TrackFrame& start, Json& objects) {
-    const std::string sky = level.value("sky", "#8fd8ff");
+void AddFlow(const nlohmann::json& level, const LevelTheme& theme, const TrackFrame& start,
+             Json& objects) {
+    const std::string sky = level.value("sky", theme.sky);
     // Where the rig settles behind the crew at the start, already looking at the point ahead
     // it aims at (pitched down by its height over reach), so the first frame is the run's view.
     Json rig = Place(start.position - start.forward * 9.0f + Vector3{0, 5, 0});
     rig["rotation"] =
         Json::array({Round3(std::atan2(5.0, 16.5) * 57.29578), Round3(YawOf(start.forward)), 0});
-    Json camera =
-        Piece("CameraRig", "", std::move(rig),
-              Json::array({Set("platform::Camera", {{"clearColor", sky}, {"skyZenithColor", sky}}),
-                           Set("Korvane::CameraFollow", {{"target", "#camfocus"}})}));
+    Json camera = Piece("CameraRig", "", std::move(rig),
+                        Json::array({Set("platform::Camera", {{"clearColor", sky},
+                                                              {"skyHorizonColor", theme.horizon},
+                                                              {"skyZenithColor", sky}}),
+                                     Set("Korvane::CameraFollow", {{"target", "#camfocus"}})}));
     camera["id"] = "maincam";
     objects.push_back(std::move(camera));
     objects.push_back(Piece("Sun"));
@@ -191,12 +194,13 @@ bool WriteLevelScene(const nlohmann::json& level, Json& scene, std::string& erro
 
     Json objects = Json::array();
     const TrackFrame start = track.At(0.0f);
-    AddFlow(level, start, objects);
+    const LevelTheme& theme = FindLevelTheme(level.value("theme", std::string()));
+    AddFlow(level, theme, start, objects);
     AddTrack(level, markers, start, objects);
-    objects.push_back(LevelGround(track, width, gaps));
-    objects.push_back(LevelScenery(track, width, name));
+    objects.push_back(LevelGround(track, width, gaps, theme));
+    objects.push_back(LevelScenery(track, width, name, theme));
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!PlaceLevelItem(items[i], track, int(i), width, objects, error)) {
+        if (!PlaceLevelItem(items[i], track, int(i), width, theme, objects, error)) {
             error = name + ": " + error;
             return false;
         }

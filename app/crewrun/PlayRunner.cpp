@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/Inspector.h"
 #include "app/crewrun/RunEnd.h"
 #include "app/crewrun/SessionRecording.h"
 #include "app/crewrun/ShowcaseScene.h"
@@ -102,6 +103,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
             session.events.push_back(event);
         });
     }
+    // Goes before the host: it hangs its drawing and event hooks on it.
+    auto inspector = std::make_unique<Inspector>(*engine, *host);
     const double atWindow = StartupClock::SinceProgramStart();
     // The trace starts where a replay's does: seeded, sized, the scene about to load. The
     // window's own clock readings until here have no counterpart in a replay.
@@ -137,6 +140,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         }
     }));
     const TraceStamp last = QuitRun(*engine);
+    inspector.reset();
     host.reset();
     engine.reset();
     EmitRunEnd(last);

@@ -76,9 +76,10 @@ public:
     /// Camera axes in the world (particles face the camera along them).
     Vector3 cameraRight;
     Vector3 cameraUp;
-    /// What the camera clears to, and what it clears (Camera::ClearFlags as a number).
+    /// What the camera clears to, and what it clears first.
+    enum class ClearMode : int32_t { ColourAndDepth, DepthOnly, Nothing };
     Color clearColor;
-    int32_t clearFlags = 0;
+    ClearMode clear = ClearMode::ColourAndDepth;
     /// Sky gradient from the horizon up to the zenith, drawn where nothing else is; when
     /// `sky` is false the plain clear colour shows.
     bool sky = false;

@@ -74,7 +74,17 @@ void DrawListBuilder::Build(const RenderScene& scene, const Camera& camera, Draw
     out.cameraRight = camRotation * Vector3::Right();
     out.cameraUp = camRotation * Vector3::Up();
     out.clearColor = camera.clearColor;
-    out.clearFlags = static_cast<int32_t>(camera.clearFlags);
+    switch (camera.clearFlags) {
+        case Camera::ClearFlags::SOLID_COLOR:
+            out.clear = DrawList::ClearMode::ColourAndDepth;
+            break;
+        case Camera::ClearFlags::DEPTH_ONLY:
+            out.clear = DrawList::ClearMode::DepthOnly;
+            break;
+        case Camera::ClearFlags::NOTHING:
+            out.clear = DrawList::ClearMode::Nothing;
+            break;
+    }
     out.nearClip = camera.nearClipPlane;
     out.farClip = camera.farClipPlane;
     out.wantsDepthTexture = camera.depthTextureMode == Camera::DepthTextureMode::DEPTH;

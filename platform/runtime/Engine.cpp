@@ -106,6 +106,21 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+namespace {
+
+// Times the parts of a frame one after the other.
+struct PhaseClock {
+    explicit PhaseClock(FramePhaseTimes&) : last(std::chrono::steady_clock::now()) {}
+    void End(double& milliseconds) {
+        const auto now = std::chrono::steady_clock::now();
+        milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    std::chrono::steady_clock::time_point last;
+};
+
+}  // namespace
+
 void Engine::Tick() {
     const double now = config_.clock();
     const double dt = now - lastClock_;
@@ -126,6 +141,7 @@ void Engine::Frame(double realDeltaSeconds) {
     ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
+    PhaseClock phase(phases_);
     int steps = 0;
     while (fixedTime_ + fixedDelta_ <= time_ + kTimeSlack &&
            steps < config_.maxPhysicsStepsPerFrame) {
@@ -146,17 +162,21 @@ void Engine::Frame(double realDeltaSeconds) {
     stepsLastFrame_ = steps;
     // Drawing lags the simulation by one step and shows this frame's share of it.
     Transform::DrawFraction(float(std::clamp((time_ - fixedTime_) / fixedDelta_, 0.0, 1.0)));
+    phase.End(phases_.physics);
 
     RunPendingStarts();
     RunList(kUpdateList, [](Component& c) { c.OnUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.Update(); });
     RunInvokes();
     ResumeSequences(false);
+    phase.End(phases_.update);
     RunList(kLateList, [](Component& c) { c.OnLateUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.LateUpdate(); });
     ResumeSequences(true);
     RunDeferredDestroys();
+    phase.End(phases_.lateUpdate);
     ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
+    phase.End(phases_.endFrame);
 }
 
 template <class Fn>

@@ -11,9 +11,10 @@
 #include "platform/core/Assert.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/core/Scene.h"
+#include "platform/runtime/FramePhaseTimes.h"
 
 namespace platform {
 
@@ -75,6 +76,8 @@ public:
     uint64_t FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysics_; }
     int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+    /// Where the last frame's time went (wall clock, for the profiler).
+    const FramePhaseTimes& LastPhaseTimes() const { return phases_; }
 
     // Scenes
     Scene& ActiveScene() const override { return *activeScene_; }
@@ -195,6 +198,7 @@ private:
     uint64_t runNumber_ = ++runsStarted_;
     double time_ = 0.0;
     double fixedTime_ = 0.0;
+    FramePhaseTimes phases_;
     double clockStart_ = 0.0;
     double lastClock_ = 0.0;
     float delta_ = 0.0f;

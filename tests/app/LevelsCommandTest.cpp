@@ -32,7 +32,9 @@ json GoodLevel() {
 
 std::string Errors(const json& description) {
     std::vector<platform::DataError> errors;
-    crewrun::CheckLevelDescription(description, "levels.json", crewrun::LevelVocabulary{}, errors);
+    crewrun::LevelVocabulary vocabulary;
+    vocabulary.themes = {"meadow", "desert"};
+    crewrun::CheckLevelDescription(description, "levels.json", vocabulary, errors);
     std::string out;
     for (const auto& e : errors)
         out += e.Line() + "\n";
@@ -101,6 +103,14 @@ TEST(LevelCheck, EachMistakeIsNamedByFilePointerAndLevel) {
         {"steering off the track", [](json& l) { l["crew"]["maxOffsetX"] = 4; },
          "levels.json: /levels/0/crew/maxOffsetX: A: 4 steers the crew off the 7-wide track (at "
          "most 3.5)"},
+        {"theme", [](json& l) { l["theme"] = "dessert"; },
+         "levels.json: /levels/0/theme: A: unknown theme \"dessert\" (did you mean 'desert'?)"},
+        {"crates off the track",
+         [](json& l) {
+             l["items"][1] = {{"kind", "crate"}, {"at", 0.3}, {"side", 3}};
+         },
+         "levels.json: /levels/0/items/1: A: the crate spans 1.7..4.3 across, beyond the 7-wide "
+         "track (-3.5..3.5)"},
         {"sky", [](json& l) { l["sky"] = "blue"; },
          "levels.json: /levels/0/sky: A: expected a colour \"#rrggbb\", got the string \"blue\""},
     };

@@ -221,7 +221,7 @@ bool GLDevice::BeginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     stats_.samples = static_cast<uint32_t>(target_.Samples());
-    currentBlend_ = -1;
+    ForgetState();
     currentProgram_ = 0;
     return true;
 }
@@ -252,20 +252,83 @@ void GLDevice::DrawScreenTriangle() {
     ++stats_.drawCalls;
 }
 
-void GLDevice::ApplyBlend(int mode) {
-    if (mode == currentBlend_) return;
+void GLDevice::ApplyBlend(BlendMode mode) {
+    if (currentBlend_ == mode) return;
     currentBlend_ = mode;
-    if (mode == static_cast<int>(BlendMode::Opaque)) {
+    if (mode == BlendMode::Opaque) {
         glDisable(GL_BLEND);
         return;
     }
     glEnable(GL_BLEND);
     // Destination alpha stays opaque so screenshots never come out see-through.
-    if (mode == static_cast<int>(BlendMode::Additive)) {
+    if (mode == BlendMode::Additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
+}
+
+GLDevice::RasterState GLDevice::PassState(DrawList::Pass pass) {
+    RasterState s;
+    switch (pass) {
+        case DrawList::Pass::ShadowCaster:
+            // Back faces into the map: lit faces then never compare against themselves, and
+            // the one-sided ground casts nothing.
+            s.cull = Cull::Front;
+            s.polygonOffset = true;
+            s.offsetFactor = 1.0f;
+            s.offsetUnits = 2.0f;
+            break;
+        case DrawList::Pass::Opaque:
+            break;
+        case DrawList::Pass::Shadow:
+            s.depthFunc = GL_LEQUAL;
+            s.depthWrite = false;
+            s.polygonOffset = true;
+            s.offsetFactor = -1.0f;
+            s.offsetUnits = -2.0f;
+            break;
+        case DrawList::Pass::Decal:
+            // Back faces of the volume, unclipped by depth, so it also works from inside.
+            s.depthTest = false;
+            s.depthWrite = false;
+            s.cull = Cull::Front;
+            break;
+        case DrawList::Pass::Transparent:
+            s.depthFunc = GL_LEQUAL;
+            s.depthWrite = false;
+            break;
+        case DrawList::Pass::Particles:
+            s.depthFunc = GL_LEQUAL;
+            s.depthWrite = false;
+            s.cull = Cull::None;
+            break;
+    }
+    return s;
+}
+
+void GLDevice::ApplyRaster(const RasterState& want) {
+    const bool all = !rasterKnown_;
+    RasterState& had = raster_;
+    if (all || want.depthTest != had.depthTest)
+        want.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    if (all || want.depthFunc != had.depthFunc) glDepthFunc(want.depthFunc);
+    if (all || want.depthWrite != had.depthWrite) glDepthMask(want.depthWrite ? GL_TRUE : GL_FALSE);
+    if (all || want.cull != had.cull) {
+        if (want.cull == Cull::None) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(want.cull == Cull::Front ? GL_FRONT : GL_BACK);
+        }
+    }
+    if (all || want.polygonOffset != had.polygonOffset)
+        want.polygonOffset ? glEnable(GL_POLYGON_OFFSET_FILL) : glDisable(GL_POLYGON_OFFSET_FILL);
+    if (want.polygonOffset && (all || !had.polygonOffset || want.offsetFactor != had.offsetFactor ||
+                               want.offsetUnits != had.offsetUnits))
+        glPolygonOffset(want.offsetFactor, want.offsetUnits);
+    had = want;
+    rasterKnown_ = true;
 }
 
 void GLDevice::BindInstances(GLuint vao, Layout layout, size_t first) {
@@ -424,17 +487,9 @@ bool GLDevice::DrawShadowCasters(const DrawList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, list.shadowMapSize, list.shadowMapSize);
     stats_.shadowMapSize = static_cast<uint32_t>(list.shadowMapSize);
-    glDepthMask(GL_TRUE);
+    ApplyRaster(PassState(DrawList::Pass::ShadowCaster));
     glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // Back faces into the map: lit faces then never compare against themselves, and the
-    // one-sided ground casts nothing.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 2.0f);
-    ApplyBlend(static_cast<int>(BlendMode::Opaque));
+    ApplyBlend(BlendMode::Opaque);
     const GLuint id = programs_[Index(Program::ShadowCaster)].Id();
     glUseProgram(id);
     currentProgram_ = id;
@@ -448,8 +503,6 @@ bool GLDevice::DrawShadowCasters(const DrawList& list) {
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
         ++stats_.shadowCasterBatches;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
     currentProgram_ = 0;
     shadowMapReady_ = true;
     return true;
@@ -464,20 +517,19 @@ void GLDevice::DrawSky(const DrawList& list) {
     SetVec3(u.cameraPos, list.cameraPosition);
     SetColor(u.horizon, list.skyHorizon);
     SetColor(u.zenith, list.skyZenith);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    ApplyBlend(static_cast<int>(BlendMode::Opaque));
+    RasterState sky;  // behind everything drawn so far, writing no depth
+    sky.depthFunc = GL_LEQUAL;
+    sky.depthWrite = false;
+    sky.cull = Cull::None;
+    ApplyRaster(sky);
+    ApplyBlend(BlendMode::Opaque);
     DrawScreenTriangle();
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
 }
 
 void GLDevice::DrawScene(const DrawList& list, float time) {
     if (!ready_) return;
     currentProgram_ = 0;
+    ForgetState();
     Upload(instanceBuffer_, list.instances);
     Upload(decalBuffer_, list.decals);
     Upload(particleBuffer_, list.particles);
@@ -490,19 +542,21 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     TimedDriverWork([&] {
         glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
         glViewport(0, 0, target_.Width(), target_.Height());
-        glDepthMask(GL_TRUE);
-        if (list.clearFlags == 0) {
-            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (list.clearFlags == 1) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+        ApplyRaster(PassState(DrawList::Pass::Opaque));  // depth writes on for the clear
+        switch (list.clear) {
+            case DrawList::ClearMode::ColourAndDepth:
+                glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case DrawList::ClearMode::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case DrawList::ClearMode::Nothing:
+                break;
         }
     });
 
-    glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
     bool depthReadable = false;
     // Back on the framebuffer with depth, the depth texture unbound from sampling.
     auto LeaveDepthRead = [&](bool& readable) {
@@ -514,76 +568,59 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     };
     bool skyDrawn = !list.sky;
     bool handedOver = false, drawnBefore = false;
+    std::optional<DrawList::Pass> pass;  // the one whose state is set
     for (const DrawList::Batch& b : list.batches) {
         if (b.pass == DrawList::Pass::ShadowCaster) continue;
         // After the opaque world, before anything that blends over it or reads its depth.
         if (!skyDrawn && b.pass != DrawList::Pass::Opaque && b.pass != DrawList::Pass::Shadow) {
             DrawSky(list);
             skyDrawn = true;
+            pass.reset();
         }
         if (!b.mesh || !b.material || b.count == 0) continue;
         const GLMeshCache::Entry& mesh = meshes_.Get(*b.mesh);
         if (mesh.indexCount == 0) continue;
+        if (pass != b.pass) {
+            pass = b.pass;
+            if (b.pass == DrawList::Pass::Decal && !depthReadable) {
+                // Colour only from here until the transparent pass: the depth is read.
+                TimedDriverWork([this] { target_.ResolveDepth(); });
+                glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
+                depthReadable = true;
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, target_.DepthTexture());
+            }
+            if (b.pass == DrawList::Pass::Transparent || b.pass == DrawList::Pass::Particles)
+                LeaveDepthRead(depthReadable);
+            ApplyRaster(PassState(b.pass));
+        }
         const Material& mat = *b.material;
         Program program = ProgramFor(mat);
         Layout layout = Layout::Mesh;
         switch (b.pass) {
             case DrawList::Pass::ShadowCaster:
             case DrawList::Pass::Opaque:
-                glDepthFunc(GL_LESS);
-                glDepthMask(GL_TRUE);
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glCullFace(GL_BACK);
-                ApplyBlend(static_cast<int>(BlendMode::Opaque));
+                ApplyBlend(BlendMode::Opaque);
                 if (program == Program::Decal || program == Program::Particles)
                     program = Program::Surface;
                 break;
             case DrawList::Pass::Shadow:
-                glDepthFunc(GL_LEQUAL);
-                glDepthMask(GL_FALSE);
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-1.0f, -2.0f);
-                ApplyBlend(static_cast<int>(BlendMode::Alpha));
+                ApplyBlend(BlendMode::Alpha);
                 program = Program::Surface;
                 break;
             case DrawList::Pass::Decal:
-                if (!depthReadable) {
-                    // Colour only from here until the transparent pass: the depth is read.
-                    TimedDriverWork([this] { target_.ResolveDepth(); });
-                    glBindFramebuffer(GL_FRAMEBUFFER, target_.ColourOnlyFramebuffer());
-                    depthReadable = true;
-                }
-                // Back faces of the volume, unclipped by depth, so it also works from inside.
-                glDisable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glCullFace(GL_FRONT);
-                ApplyBlend(static_cast<int>(BlendMode::Alpha));
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, target_.DepthTexture());
+                ApplyBlend(BlendMode::Alpha);
                 program = Program::Decal;
                 layout = Layout::Decal;
                 break;
             case DrawList::Pass::Transparent:
-                LeaveDepthRead(depthReadable);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glCullFace(GL_BACK);
-                ApplyBlend(static_cast<int>(mat.EffectiveBlend()));
+                ApplyBlend(mat.EffectiveBlend());
                 if (program == Program::Decal || program == Program::Particles)
                     program = Program::Surface;
                 break;
             case DrawList::Pass::Particles:
-                LeaveDepthRead(depthReadable);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LEQUAL);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_CULL_FACE);
-                ApplyBlend(static_cast<int>(mat.Shader().blend == BlendMode::Additive
-                                                ? BlendMode::Additive
-                                                : BlendMode::Alpha));
+                ApplyBlend(mat.Shader().blend == BlendMode::Additive ? BlendMode::Additive
+                                                                     : BlendMode::Alpha);
                 program = Program::Particles;
                 layout = Layout::Particle;
                 break;
@@ -613,8 +650,6 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
         }
         drawnBefore = true;
         DrawElementsInstanced(mesh.indexCount, static_cast<GLsizei>(b.count));
-        if (b.pass == DrawList::Pass::Particles) glEnable(GL_CULL_FACE);
-        if (b.pass == DrawList::Pass::Decal) glEnable(GL_DEPTH_TEST);
         ++stats_.batches;
         stats_.instances += b.count;
         stats_.triangles += static_cast<uint64_t>(mesh.indexCount / 3) * b.count;
@@ -623,9 +658,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     LeaveDepthRead(depthReadable);
     if (!skyDrawn) DrawSky(list);
     stats_.culled += list.culled;
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glCullFace(GL_BACK);
-    glDepthMask(GL_TRUE);
+    ApplyRaster(PassState(DrawList::Pass::Opaque));  // what the next camera and the UI expect
     glBindVertexArray(0);
 }
 
@@ -665,8 +698,8 @@ void GLDevice::DrawUI(const UIDrawList& ui) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    currentBlend_ = -1;
-    ApplyBlend(static_cast<int>(BlendMode::Alpha));
+    ForgetState();
+    ApplyBlend(BlendMode::Alpha);
     const GLProgram& prog = programs_[Index(Program::UI)];
     const Uniforms& u = uniforms_[Index(Program::UI)];
     glUseProgram(prog.Id());
@@ -710,7 +743,8 @@ void GLDevice::BlitToDefault(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    currentBlend_ = static_cast<int>(BlendMode::Opaque);
+    ForgetState();
+    currentBlend_ = BlendMode::Opaque;
     const GLProgram& prog = programs_[Index(Program::Present)];
     glUseProgram(prog.Id());
     currentProgram_ = prog.Id();

@@ -5,12 +5,15 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/FrameStats.h"
+#include "platform/render/ShaderCatalog.h"
 #include "platform/render/gl/GLFrameTarget.h"
 #include "platform/render/gl/GLMeshCache.h"
 #include "platform/render/gl/GLProgram.h"
@@ -19,7 +22,6 @@
 
 namespace platform {
 
-class DrawList;
 class Material;
 class UIDrawList;
 
@@ -119,7 +121,24 @@ private:
     void DrawScreenTriangle();
     void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
     void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
-    void ApplyBlend(int mode);
+    void ApplyBlend(BlendMode mode);
+    // Depth, culling and polygon offset of a pass, set only where they differ from what the
+    // device last set (forgotten whenever other code may have touched them).
+    enum class Cull : uint8_t { None, Back, Front };
+    struct RasterState {
+        bool depthTest = true;
+        GLenum depthFunc = GL_LESS;
+        bool depthWrite = true;
+        Cull cull = Cull::Back;
+        bool polygonOffset = false;
+        float offsetFactor = 0.0f, offsetUnits = 0.0f;
+    };
+    static RasterState PassState(DrawList::Pass pass);
+    void ApplyRaster(const RasterState& state);
+    void ForgetState() {
+        rasterKnown_ = false;
+        currentBlend_.reset();
+    }
     void SetMaterialUniforms(GLShaderSources::Program p, const Material& m, bool lit);
     // (Re)makes the sun's map at `size` texels a side.
     bool CreateShadowMap(int size);
@@ -145,7 +164,9 @@ private:
     bool shadowMapReady_ = false;
     int shadowMapSize_ = 0;
     FrameStats stats_;
-    int currentBlend_ = -1;
+    std::optional<BlendMode> currentBlend_;
+    RasterState raster_;
+    bool rasterKnown_ = false;
     GLuint currentProgram_ = 0;
     uint32_t frames_ = 0;
     int samples_ = GLFrameTarget::kWantedSamples;

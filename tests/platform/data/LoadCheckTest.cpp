@@ -152,6 +152,13 @@ std::vector<CheckCase> Cases() {
           kNeeded},
          {},
          R"({"type": "platform::Material", "fields": {"colors": [{"name": "_Colour", "value": [1, 0, 0]}]}})"},
+        {"MaterialEntryWithoutNameAtTheEntry",
+         Drawn(),
+         {"materials/Check.json: /fields/colors/1: missing \"name\": the colour property of "
+          "shader 'Lit' to set (colour properties: _Color)" +
+          kNeeded},
+         {},
+         R"({"type": "platform::Material", "fields": {"colors": [{"name": "_Color", "value": [1, 0, 0]}, {"value": [0, 1, 0]}]}})"},
         {"MaterialPropertyOfTheWrongKind",
          Drawn(),
          {"materials/Check.json: /fields/floats/0/name: '_Color' is a colour property of shader "
