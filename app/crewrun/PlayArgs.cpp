@@ -12,6 +12,7 @@ ArgParser PlayParser(PlayOptions& o) {
          "scene name under the asset root, or a path to a scene file (default: the game, Start)",
          [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .SizeOption(o.width, o.height, "window")
+        .SafeAreaOption(o.safeArea)
         .AssetsOption(o.assets)
         .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
         .TraceOption(o.trace)

@@ -93,6 +93,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return kNoWindowExit;  // scripts/play then plays headless
     }
+    const auto& inset = options.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (recording) {
         host->OnEvent([&session, &engine](const HostEvent& e) {
             SessionRecording::Event event{engine->FrameCount(), e};

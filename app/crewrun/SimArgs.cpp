@@ -45,6 +45,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
         .SizeOption(o.width, o.height, "screen")
+        .SafeAreaOption(o.safeArea)
         .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInputFile(v, o.input, e);

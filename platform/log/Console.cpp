@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #endif
 
 #include <atomic>
@@ -52,7 +52,7 @@ std::atomic<Console::TraceHook> gTraceHook{nullptr};
 // Under Node the emulated stderr always claims to be a terminal; ask Node itself. In a page
 // there is no terminal at all.
 EM_JS(int, NodeStderrIsTty, (), {
-    return (typeof process != = 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
+    return (typeof process != 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
 });
 #endif
 

@@ -105,7 +105,6 @@ private:
 
     std::vector<physics::OverlapBlock> blocks_;
     std::vector<physics::OverlapBlockInfo> info_;
-    std::vector<physics::OverlapBlockInfo> groups_;
     std::vector<Round> rounds_;
     std::vector<Other> others_;
     std::vector<Under> under_;
