@@ -124,6 +124,13 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    /// Pixels along each edge that a notch, rounded corners or system bars cover; 0 until a
+    /// host says otherwise. Negative values are refused with an error.
+    void SetSafeAreaInsets(int top, int right, int bottom, int left);
+    int SafeInsetTop() const { return safeInsets_[0]; }
+    int SafeInsetRight() const { return safeInsets_[1]; }
+    int SafeInsetBottom() const { return safeInsets_[2]; }
+    int SafeInsetLeft() const { return safeInsets_[3]; }
 
     // App events
     /// Focus loss / minimise (true) and return (false): OnAppPause on every live component.
@@ -210,6 +217,7 @@ private:
     bool inPhysics_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    int safeInsets_[4] = {0, 0, 0, 0};  // top, right, bottom, left
     bool quitting_ = false;
     bool shuttingDown_ = false;
 
