@@ -36,11 +36,17 @@ float Magnitude(const Vector3& v) {
 float Magnitude(float v) {
     return std::fabs(v);
 }
+// Built by append: GCC 12's release builds warn falsely on "literal" + string chains.
 std::string Text(const Vector2& v) {
-    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ")";
+    std::string out = "(";
+    out.append(DataNumber(v.x)).append(", ").append(DataNumber(v.y)).append(")");
+    return out;
 }
 std::string Text(const Vector3& v) {
-    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ", " + DataNumber(v.z) + ")";
+    std::string out = "(";
+    out.append(DataNumber(v.x)).append(", ").append(DataNumber(v.y)).append(", ");
+    out.append(DataNumber(v.z)).append(")");
+    return out;
 }
 std::string Text(float v) {
     return DataNumber(v);

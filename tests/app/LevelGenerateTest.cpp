@@ -36,7 +36,8 @@ TEST(LevelComposer, LevelsPassTheCheckAndABatchUsesEveryKind) {
         std::set<std::string> kinds;
         json levels = json::array();
         for (int place = 0; place < 5; ++place) {
-            json level = crewrun::ComposeLevel(seed, place, 5, "M" + std::to_string(place));
+            const std::string name = std::string("M").append(std::to_string(place));
+            json level = crewrun::ComposeLevel(seed, place, 5, name);
             for (const json& item : level["items"])
                 kinds.insert(item["kind"].get<std::string>());
             levels.push_back(std::move(level));
