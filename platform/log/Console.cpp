@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #endif
 
 #include <atomic>
