@@ -31,9 +31,14 @@ target_include_directories(crew_tweeny SYSTEM INTERFACE ${CREW_WEB_DEPS}/include
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/platform/host/web/include)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
-# C++ exceptions are caught inside the engine (data loading), so they must work in wasm too.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are caught inside the engine (data loading), so they must work in wasm too:
+# as wasm's own exceptions, which cost nothing until thrown (emscripten's default ones route
+# every call that could unwind through JavaScript).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# Wasm SIMD: the overlap lanes' vectors, and what the optimiser vectorizes. Its operations
+# round as the scalar ones do and it has no fused multiply-add, so sums stay native's.
+add_compile_options(-msimd128)
 
 # CMake knows no whole-archive linking for this platform; wasm-ld takes the GNU flags.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE

@@ -65,7 +65,7 @@ ArgParser BotParser(BotOptions& o) {
                  o.level = int(n);
                  return true;
              })
-        .Flag("--all", "play every level of the set in order, through the end screens",
+        .Flag("--all", "play the set in order through the end screens (--runs: each apart)",
               [&o] { o.all = true; })
         .Option("--mode", "win|crash", "play to win (default) or steer into trouble to lose",
                 [&o](std::string_view v, std::string& e) {
@@ -76,8 +76,7 @@ ArgParser BotParser(BotOptions& o) {
                     e = "expected win or crash";
                     return false;
                 })
-        .Option("--skill", BotSkillNames(),
-                "how well it plays: reaction, steadiness, look-ahead (default expert: perfect)",
+        .Option("--skill", BotSkillNames(), "how well it plays (default expert: the perfect pilot)",
                 [&o](std::string_view v, std::string& e) {
                     const auto skill = FindBotSkill(v);
                     if (!skill) {
@@ -291,8 +290,10 @@ int RunDifficulty(const BotOptions& o, const std::string& assets, std::ostream& 
             out << (c ? ", " : " ") << LossCauseName(LossCause(c)) << " " << r.losses[size_t(c)];
         out << "\n";
     }
-    for (const std::string& failure : CurveRuleFailures(rows))
-        out << "curve: " << failure << "\n";
+    // The curve's rules are written for the casual player.
+    if (o.skill.name == "casual")
+        for (const std::string& failure : CurveRuleFailures(rows))
+            out << "curve: " << failure << "\n";
     if (!o.report.empty() && !WriteFile(o.report, DifficultyJson(rows).dump(1) + "\n", err))
         return 1;
     if (!o.plot.empty()) {
@@ -316,7 +317,6 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         }
         assets = overlay->Root();
     }
-    if (o.runs > 0) return RunDifficulty(o, assets, out, err);
     std::vector<std::string> levels;
     std::string error;
     if (!ReadLevelSet(assets, levels, error)) {
@@ -328,6 +328,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             << " levels\n";
         return 2;
     }
+    if (o.runs > 0) return RunDifficulty(o, assets, out, err);
 
     std::ofstream traceFile;
     if (!o.trace.empty()) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/HotReload.h"
+#include "app/crewrun/Inspector.h"
 #include "app/crewrun/RunEnd.h"
 #include "app/crewrun/SessionRecording.h"
 #include "app/crewrun/ShowcaseScene.h"
@@ -92,6 +94,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return kNoWindowExit;  // scripts/play then plays headless
     }
+    const auto& inset = options.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (recording) {
         host->OnEvent([&session, &engine](const HostEvent& e) {
             SessionRecording::Event event{engine->FrameCount(), e};
@@ -102,6 +106,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
             session.events.push_back(event);
         });
     }
+    // Goes before the host: it hangs its drawing and event hooks on it.
+    auto inspector = std::make_unique<Inspector>(*engine, *host);
     const double atWindow = StartupClock::SinceProgramStart();
     // The trace starts where a replay's does: seeded, sized, the scene about to load. The
     // window's own clock readings until here have no counterpart in a replay.
@@ -109,6 +115,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(options.seed);
     session.seed = options.seed;
+    session.safeArea = options.safeArea;
     session.scene = options.scene;
     session.width = engine->ScreenWidth();
     session.height = engine->ScreenHeight();
@@ -120,8 +127,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         return 1;
     }
     const double atScene = StartupClock::SinceProgramStart();
+    std::unique_ptr<HotReload> reload;
+    if (options.watch) {
+        const std::string levels =
+            (std::filesystem::path(assets).parent_path() / "tools/levels/levels.json").string();
+        reload = std::make_unique<HotReload>(assets, levels, *inspector);
+    }
     bool first = true;
     session.frames = uint64_t(host->Run(options.frames > 0 ? options.frames : -1, [&] {
+        if (reload) reload->AfterFrame();
         if (!first) return;
         first = false;
         if (options.startupTime) {
@@ -137,6 +151,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         }
     }));
     const TraceStamp last = QuitRun(*engine);
+    reload.reset();
+    inspector.reset();
     host.reset();
     engine.reset();
     EmitRunEnd(last);

@@ -37,6 +37,8 @@ int RunSim(const SimOptions& options) {
 
     Random::Seed(options.seed);
     Screen::SetSize(options.width, options.height);
+    const auto& inset = options.safeArea;
+    Screen::SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (!options.store.empty()) Store::Open(options.store);
 
     PointerScript script;

@@ -1,7 +1,8 @@
 // Headless speed of the wasm `crewrun` under Node against the native one on the same levels:
 // the autopilot plays them (`crewrun bot`, no rendering, fixed 60 fps frame time), the same
 // run on both builds. node bench/web/speed.mjs [--level N | --all] [REPEAT]
-// (after scripts/web build and a native build, the release preset's if there). Prints both wall times and their ratio.
+// (after scripts/web build and a native build, the release preset's if there; CREW_NATIVE and
+// CREW_WASM name other builds). Prints both wall times and their ratio.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -28,9 +29,10 @@ function best(cmd, argv) {
 }
 
 // The release build when there is one: the page is built with full optimisation too.
-const nativeCmd = ['build-release', 'build'].map((d) => path.join(root, d, 'bin/crewrun'))
-  .find((f) => fs.existsSync(f));
-const wasm = ['--no-experimental-fetch', path.join(root, 'build-web/bin/crewrun.js')];
+const nativeCmd = process.env.CREW_NATIVE ||
+  ['build-release', 'build'].map((d) => path.join(root, d, 'bin/crewrun')).find((f) => fs.existsSync(f));
+const wasm = ['--no-experimental-fetch',
+  process.env.CREW_WASM || path.join(root, 'build-web/bin/crewrun.js')];
 const native = best(nativeCmd, play) - best(nativeCmd, load);
 const gameSeconds = JSON.parse(fs.readFileSync(report, 'utf8')).reduce((s, r) => s + r.seconds, 0);
 const web = best('node', [...wasm, ...play]) - best('node', [...wasm, ...load]);

@@ -36,6 +36,9 @@ void NearestName::Offer(std::string_view candidate) {
     // "PhysicsBody", "x" does not find "y".
     const size_t longer = std::max(given_.size(), candidate.size());
     const size_t allowed = std::clamp<size_t>(longer / 3, 1, 4);
+    // The distance is at least the difference in length: a long name costs nothing more.
+    const size_t shorter = std::min(given_.size(), candidate.size());
+    if (longer - shorter > allowed) return;
     const size_t d = Distance(given_, candidate);
     if (d > allowed || d >= std::min(given_.size(), candidate.size())) return;
     if (best_.empty() || d < bestDistance_) {

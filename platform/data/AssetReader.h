@@ -17,6 +17,12 @@ public:
     static Asset* Find(const AssetCache& cache, const std::string& path);
     /// Number of asset files being read, one inside the other.
     static size_t ReadingDepth(const AssetCache& cache) { return cache.reading_.size(); }
+    /// True while the file of `path` is being read (further up the chain of files).
+    static bool IsReading(const AssetCache& cache, std::string_view path) {
+        for (const std::string& p : cache.reading_)
+            if (p == path) return true;
+        return false;
+    }
 };
 
 }  // namespace platform

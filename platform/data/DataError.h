@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,68 @@ inline std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+/// Longest stretch without a space a message keeps whole; names from data beyond it are cut.
+inline constexpr size_t kMaxMessageRun = 80;
+/// Bytes of a cut name that are kept.
+inline constexpr size_t kKeptNameBytes = 40;
+
+/// `text` with every stretch of more than kMaxMessageRun bytes without a space (a name from
+/// data: a type, key, field or path) cut to its first bytes, "...", its closing quote and its
+/// length in characters, so a 160,000-character name makes a readable line.
+inline std::string ShortenRuns(std::string_view text) {
+    std::string out;
+    out.reserve(std::min(text.size(), size_t(4096)));
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find(' ', i);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view run = text.substr(i, end - i);
+        if (run.size() <= kMaxMessageRun) {
+            out.append(run);
+        } else {
+            size_t keep = kKeptNameBytes;
+            // Never split a UTF-8 sequence: back up to the start of a character.
+            while (keep > 0 && (static_cast<unsigned char>(run[keep]) & 0xC0) == 0x80)
+                --keep;
+            size_t tail = run.size();
+            while (tail > keep && run.size() - tail < 3 && std::strchr("'\":?),", run[tail - 1]))
+                --tail;
+            size_t head = 0;
+            while (head < 2 && head < tail && std::strchr("'\"#(", run[head]))
+                ++head;
+            size_t characters = 0;
+            for (const char c : run.substr(head, tail - head))
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            out.append(run.substr(0, keep)).append("...").append(run.substr(tail));
+            out.append(" (").append(std::to_string(characters)).append(" characters)");
+        }
+        if (end < text.size()) out += ' ';
+        i = end + 1;
+    }
+    return out;
+}
+
+/// A JSON pointer with each overlong segment (a key from data) cut the same way.
+inline std::string ShortenPointer(std::string_view pointer) {
+    std::string out;
+    size_t i = 0;
+    while (i < pointer.size()) {
+        size_t end = pointer.find('/', i + 1);
+        if (end == std::string_view::npos) end = pointer.size();
+        const std::string_view segment = pointer.substr(i, end - i);
+        if (segment.size() <= kMaxMessageRun) {
+            out.append(segment);
+        } else {
+            size_t keep = kKeptNameBytes;
+            while (keep > 0 && (static_cast<unsigned char>(segment[keep]) & 0xC0) == 0x80)
+                --keep;
+            out.append(segment.substr(0, keep)).append("...");
+        }
+        i = end;
+    }
+    return out;
+}
+
 /// What went wrong loading a data file: the file, where in it and what was expected.
 struct DataError {
     /// The file as the loader names it ("scenes/Level1.json", relative to the asset root).
@@ -61,10 +125,10 @@ struct DataError {
         std::string out = file;
         out += ": ";
         if (!jsonPath.empty()) {
-            out += jsonPath;
+            out += ShortenPointer(jsonPath);
             out += ": ";
         }
-        out += what;
+        out += ShortenRuns(what);
         return EscapeControls(out);
     }
 };

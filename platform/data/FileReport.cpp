@@ -34,14 +34,31 @@ std::string FileReport::PathOf(const Object& object, std::string_view field) con
     while (o) {
         if (auto it = entries_.find(o); it != entries_.end()) {
             const Entry& e = it->second;
-            const std::string_view first = field.substr(0, field.find('/'));
-            if (!field.empty() && e.fields && e.fields->is_object() && e.fields->contains(first)) {
-                std::string path = e.fieldsPath;
-                path += '/';
-                path += field;
-                return path;
+            if (field.empty() || !e.fields) return e.path;
+            // As deep as the file goes: a part the file leaves out (a missing "name") is
+            // reported at the entry that should hold it.
+            const Json* at = e.fields;
+            std::string path = e.fieldsPath;
+            bool any = false;
+            for (size_t start = 0; start <= field.size();) {
+                size_t end = field.find('/', start);
+                if (end == std::string_view::npos) end = field.size();
+                const std::string key(field.substr(start, end - start));
+                const Json* next = nullptr;
+                if (at->is_object()) {
+                    if (auto it = at->find(key); it != at->end()) next = &*it;
+                } else if (at->is_array() && !key.empty() &&
+                           key.find_first_not_of("0123456789") == std::string::npos &&
+                           key.size() < 10 && std::stoul(key) < at->size()) {
+                    next = &(*at)[std::stoul(key)];
+                }
+                if (!next) break;
+                at = next;
+                path = JsonChild(path, key);
+                any = true;
+                start = end + 1;
             }
-            return e.path;
+            return any ? path : e.path;
         }
         if (auto* c = dynamic_cast<const Component*>(o)) {
             o = &c->Owner();

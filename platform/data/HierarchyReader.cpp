@@ -47,6 +47,18 @@ void CheckTag(const LoadContext& ctx, const std::string& tag, const std::string&
 
 }  // namespace
 
+void HierarchyReader::LoseIds(const Json& entry) {
+    if (!entry.is_object()) return;
+    if (auto it = entry.find("id"); it != entry.end() && it->is_string())
+        ids_.try_emplace(it->get<std::string>(), nullptr);
+    for (const char* list : {"components", "children"}) {
+        auto it = entry.find(list);
+        if (it == entry.end() || !it->is_array()) continue;
+        for (const Json& e : *it)
+            LoseIds(e);
+    }
+}
+
 std::unique_ptr<SceneObject> HierarchyReader::ReadObject(const Json& entry,
                                                          const std::string& path) {
     ctx_.RequireObject(entry, path, "an object entry");
@@ -57,7 +69,12 @@ std::unique_ptr<SceneObject> HierarchyReader::ReadObject(const Json& entry,
         ctx_.CheckKeys(entry, path,
                        {"template", "id", "name", "tag", "layer", "active", "transform",
                         "overrides", "components", "children"});
-        object = MakeInstance(entry, path, remap, tmpl);
+        try {
+            object = MakeInstance(entry, path, remap, tmpl);
+        } catch (DataFailure&) {
+            LoseIds(entry);
+            throw;
+        }
     } else {
         ctx_.CheckKeys(
             entry, path,
@@ -298,7 +315,7 @@ void HierarchyReader::Check(std::span<SceneObject* const> sceneRoots) {
 std::unordered_map<std::string, ObjectId> HierarchyReader::IdMap() const {
     std::unordered_map<std::string, ObjectId> out;
     for (const auto& [id, object] : ids_)
-        out.emplace(id, object->Id());
+        if (object) out.emplace(id, object->Id());
     return out;
 }
 

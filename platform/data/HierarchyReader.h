@@ -42,6 +42,9 @@ private:
     };
 
     void Register(const Json& entry, const std::string& path, Object& object);
+    /// Notes the ids of an entry that could not be made, so references to them say nothing
+    /// more than the entry's own error.
+    void LoseIds(const Json& entry);
     std::unique_ptr<SceneObject> MakeInstance(const Json& entry, const std::string& path,
                                               RefRemap& remap, const ObjectTemplate*& tmpl);
     void ReadTransform(SceneObject& object, const Json& value, const std::string& path);

@@ -1,5 +1,8 @@
 #include "platform/data/LoadContext.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/core/NearestName.h"
 #include "platform/data/AssetPath.h"
 #include "platform/data/AssetReader.h"
@@ -8,6 +11,51 @@
 #include "platform/log/Console.h"
 
 namespace platform {
+namespace {
+
+// " (did you mean 'templates/Follower'?)" for a misspelt path: the nearest asset file under
+// the root. The walk is bounded, so a huge folder costs a bounded time on an error only.
+std::string PathHint(const std::string& root, const std::string& given) {
+    constexpr size_t kMaxFiles = 20000;
+    const std::filesystem::path base =
+        root.empty() ? std::filesystem::path(".") : std::filesystem::path(root);
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(
+        base, std::filesystem::directory_options::skip_permission_denied, ec);
+    std::vector<std::string> names;
+    for (; !ec && it != std::filesystem::recursive_directory_iterator() && names.size() < kMaxFiles;
+         it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() != ".json") continue;
+        std::string name = p.lexically_relative(base).generic_string();
+        name.resize(name.size() - 5);
+        names.push_back(std::move(name));
+    }
+    // A typo in the file name is compared by name alone, so a long folder does not make
+    // every other file of it look close; then the whole path, for a misspelt folder.
+    const size_t slash = given.rfind('/');
+    const std::string_view folder = slash == std::string::npos
+                                        ? std::string_view()
+                                        : std::string_view(given).substr(0, slash + 1);
+    NearestName byName(std::string_view(given).substr(folder.size()));
+    bool folderExists = false;
+    for (const std::string& n : names) {
+        if (n.size() > folder.size() && n.starts_with(folder) &&
+            n.find('/', folder.size()) == std::string::npos) {
+            folderExists = true;
+            byName.Offer(std::string_view(n).substr(folder.size()));
+        }
+    }
+    if (!byName.Best().empty())
+        return " (did you mean '" + std::string(folder) + std::string(byName.Best()) + "'?)";
+    if (folderExists) return {};
+    NearestName nearest(given);
+    for (const std::string& n : names)
+        nearest.Offer(n);
+    return nearest.Hint();
+}
+
+}  // namespace
 
 Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, bool prototype) const {
     std::string why;
@@ -28,13 +76,17 @@ Asset& LoadContext::Need(std::string_view path, const std::string& jsonPath, boo
         throw;
     }
     if (!asset) {
-        Fail(jsonPath, "no asset '" + normalized + "' (file " + AssetPath::DisplayName(normalized) +
+        Fail(jsonPath, "no asset '" + normalized + "'" + PathHint(cache_.Root(), normalized) +
+                           " (file " + AssetPath::DisplayName(normalized) +
                            " not found under the asset root)");
     }
     if (auto* tmpl = dynamic_cast<ObjectTemplate*>(asset);
         prototype && tmpl && !tmpl->Prototype()) {
-        // Still being read further up: the template would have to contain itself.
-        Fail(jsonPath, "template '" + normalized + "' contains an instance of itself");
+        // Still being read further up: the template would have to contain itself. Otherwise
+        // it failed to load earlier in this load, and that error is already reported.
+        if (AssetReader::IsReading(cache_, normalized))
+            Fail(jsonPath, "template '" + normalized + "' contains an instance of itself");
+        FailAsConsequence(jsonPath, "template '" + normalized + "' failed to load");
     }
     return *asset;
 }

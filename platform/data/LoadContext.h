@@ -24,6 +24,9 @@ struct DataFailure {
     bool referred = false;
     /// The file that stopped reading altogether: no recovery inside it.
     const LoadContext* stopping = nullptr;
+    /// Follows from an error already reported (a template that failed to load, an object
+    /// entry lost with it): abandons the value without a line of its own.
+    bool consequence = false;
 };
 
 /// The file being read: where errors point and where the assets it needs come from.
@@ -39,6 +42,11 @@ public:
     [[noreturn]] void Fail(const std::string& jsonPath, std::string what) const {
         throw DataFailure{DataError{file_, jsonPath, std::move(what)}};
     }
+    /// Abandons the value because of an error reported elsewhere; `what` is only shown if
+    /// nothing else was (it should not happen).
+    [[noreturn]] void FailAsConsequence(const std::string& jsonPath, std::string what) const {
+        throw DataFailure{DataError{file_, jsonPath, std::move(what)}, false, nullptr, true};
+    }
     /// Stops reading this file at once (a limit was passed: reading on would cost more).
     [[noreturn]] void Stop(const std::string& jsonPath, std::string what) const;
     /// Notes an error and reads on; the file stops at the limit of errors.
@@ -50,7 +58,7 @@ public:
             read();
         } catch (DataFailure& failure) {
             if (failure.stopping == this) throw;
-            Keep(std::move(failure.error));
+            if (!failure.consequence) Keep(std::move(failure.error));
         }
     }
     /// Logs "file: /json/path: what" as a warning; the load goes on.

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace platform {
 

@@ -333,6 +333,8 @@ Object& ValueReader::Local(std::string_view id, const std::string& path) const {
     if (it == ids_->end()) {
         ctx_.Fail(path, "\"#" + std::string(id) + "\" names no object or component in this file");
     }
+    // Lost with an entry that failed to load: that failure is the one to report.
+    if (!it->second) ctx_.FailAsConsequence(path, "\"#" + std::string(id) + "\" was not loaded");
     return *it->second;
 }
 

@@ -66,8 +66,10 @@ void WindowHost::Handle(const HostEvent& e) {
 
 bool WindowHost::PumpEvents() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    while (SDL_PollEvent(&ev)) {
+        if (filter_ && filter_(ev)) continue;
         Handle(translator_.Translate(ev));
+    }
     if (engine_->IsQuitting()) quit_ = true;
     return !quit_;
 }

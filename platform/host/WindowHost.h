@@ -9,6 +9,8 @@
 #include "platform/host/HostRenderer.h"
 #include "platform/host/SdlEventTranslator.h"
 
+union SDL_Event;
+
 namespace platform {
 
 class Engine;
@@ -62,6 +64,11 @@ public:
     int64_t Run(int64_t maxFrames = -1, const std::function<void()>& afterFrame = {});
     /// Whether the window was closed (or the engine asked to quit).
     bool QuitRequested() const { return quit_; }
+    /// Sees every window-system event first; true keeps it from the engine (a tool's
+    /// window under the pointer).
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        filter_ = std::move(filter);
+    }
     /// Called with every event after the engine got it (a recorder of the session).
     void OnEvent(std::function<void(const HostEvent&)> observer) {
         observer_ = std::move(observer);
@@ -85,6 +92,7 @@ private:
     FramePacer pacer_;
     int vSyncSeen_ = 1;  // Application::VSyncCount when last applied
     std::function<void(const HostEvent&)> observer_;
+    std::function<bool(const SDL_Event&)> filter_;
 };
 
 }  // namespace platform

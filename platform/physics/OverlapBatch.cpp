@@ -44,35 +44,50 @@ uint32_t ZOrder(uint32_t x, uint32_t z) {
     return key;
 }
 
-// Summaries of a packed block's `n` entries, for the tests that take or skip it whole.
-OverlapBlockInfo Summarize(const OverlapBlock& b, int n) {
-    OverlapBlockInfo info;
+// Lane `j` of `info`: the summary of a packed block's `n` entries, for the tests that take
+// or skip it whole.
+void Summarize(const OverlapBlock& b, int n, OverlapBlockInfo& info, size_t j) {
+    float lowMin[3], highMin[3], lowMax[3], highMax[3], segMin[3], segMax[3];
     for (int k = 0; k < 3; ++k) {
-        info.lowMin[k] = info.lowMax[k] = info.segMin[k] = kInfinity;
-        info.highMin[k] = info.highMax[k] = info.segMax[k] = -kInfinity;
+        lowMin[k] = lowMax[k] = segMin[k] = kInfinity;
+        highMin[k] = highMax[k] = segMax[k] = -kInfinity;
     }
-    info.lowEndMax = -kInfinity;
-    info.highEndMin = kInfinity;
-    info.minRadius = kInfinity;
-    info.full = n == kOverlapLanes;
-    info.upright = true;
+    float lowEndMax = -kInfinity, highEndMin = kInfinity, minRadius = kInfinity;
+    bool upright = true;
     for (int l = 0; l < n; ++l) {
         for (int k = 0; k < 3; ++k) {
-            info.lowMin[k] = std::min(info.lowMin[k], b.min[k][l]);
-            info.highMin[k] = std::max(info.highMin[k], b.min[k][l]);
-            info.lowMax[k] = std::min(info.lowMax[k], b.max[k][l]);
-            info.highMax[k] = std::max(info.highMax[k], b.max[k][l]);
+            lowMin[k] = std::min(lowMin[k], b.min[k][l]);
+            highMin[k] = std::max(highMin[k], b.min[k][l]);
+            lowMax[k] = std::min(lowMax[k], b.max[k][l]);
+            highMax[k] = std::max(highMax[k], b.max[k][l]);
             const float end = b.a[k][l] + b.ab[k][l];
-            info.segMin[k] = std::min({info.segMin[k], b.a[k][l], end});
-            info.segMax[k] = std::max({info.segMax[k], b.a[k][l], end});
+            segMin[k] = std::min({segMin[k], b.a[k][l], end});
+            segMax[k] = std::max({segMax[k], b.a[k][l], end});
         }
         const float y0 = b.a[1][l], y1 = b.a[1][l] + b.ab[1][l];
-        info.lowEndMax = std::max(info.lowEndMax, std::min(y0, y1));
-        info.highEndMin = std::min(info.highEndMin, std::max(y0, y1));
-        info.minRadius = std::min(info.minRadius, b.radius[l]);
-        info.upright = info.upright && b.ab[0][l] == 0.0f && b.ab[2][l] == 0.0f;
+        lowEndMax = std::max(lowEndMax, std::min(y0, y1));
+        highEndMin = std::min(highEndMin, std::max(y0, y1));
+        minRadius = std::min(minRadius, b.radius[l]);
+        upright = upright && b.ab[0][l] == 0.0f && b.ab[2][l] == 0.0f;
     }
-    return info;
+    float size = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        info.lowMin[k][j] = lowMin[k];
+        info.highMin[k][j] = highMin[k];
+        info.lowMax[k][j] = lowMax[k];
+        info.highMax[k][j] = highMax[k];
+        size = std::max({size, std::fabs(segMin[k]), std::fabs(segMax[k])});
+    }
+    info.segMin[0][j] = segMin[0];
+    info.segMin[1][j] = segMin[2];
+    info.segMax[0][j] = segMax[0];
+    info.segMax[1][j] = segMax[2];
+    info.lowEndMax[j] = lowEndMax;
+    info.highEndMin[j] = highEndMin;
+    info.minRadius[j] = minRadius;
+    info.size[j] = size;
+    info.upright[j] = upright ? -1 : 0;
+    info.whole[j] = upright && n == kOverlapLanes ? -1 : 0;
 }
 
 }  // namespace
@@ -109,7 +124,6 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     packed_ = false;
     blocks_.clear();
     info_.clear();
-    groups_.clear();
     rounds_.clear();
     others_.clear();
     under_.clear();
@@ -122,6 +136,7 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     reach_ = (hi - lo).Magnitude() * 0.5f + maxRadius + 2.0f * kSlack;
     const auto found = Physics::OverlapSphere(center_, reach_, mask);
     found_.clear();
+    shapes_.clear();
     order_.clear();
     keys_.clear();
     for (Collider* c : found) {
@@ -136,6 +151,7 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         }
         order_.push_back(uint32_t(found_.size()));
         found_.push_back(c);
+        shapes_.push_back(s);
         const float cell = 2.0f * reach_ / float(1 << kCellBits);
         keys_.push_back(ZOrder(CellOf(s.a.x, center_.x - reach_, cell),
                                CellOf(s.a.z, center_.z - reach_, cell)));
@@ -146,10 +162,8 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y;
     });
     for (const uint32_t f : order_) {
-        Collider* c = found_[f];
-        OverlapShape s;
-        Physics::GetOverlapShape(*c, s);
-        const SceneObject& owner = c->Owner();
+        const OverlapShape& s = shapes_[f];
+        const SceneObject& owner = found_[f]->Owner();
         const Transform& t = owner.GetTransform();
         const Vector3 pos = t.Position();
         const size_t i = rounds_.size();
@@ -179,15 +193,16 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         b.len2[l] = len2;
         b.radius[l] = s.radius;
     }
-    scratch_.resize(2 * blocks_.size());
+    scratch_.resize(2 * (blocks_.size() + kOverlapLanes));
     for (size_t k = 0; k < blocks_.size(); ++k) {
+        if (k % kOverlapLanes == 0) {
+            OverlapBlockInfo& fresh = info_.emplace_back();
+            for (auto& lane : fresh.lowMin)
+                std::fill(std::begin(lane), std::end(lane), kInfinity);
+        }
         const size_t n = std::min<size_t>(kOverlapLanes, rounds_.size() - k * kOverlapLanes);
-        info_.push_back(Summarize(blocks_[k], int(n)));
+        Summarize(blocks_[k], int(n), info_.back(), k % kOverlapLanes);
     }
-    groups_.clear();
-    for (size_t k = 0; k < info_.size(); k += physics::kOverlapGroup)
-        groups_.push_back(physics::MergeOverlapInfo(
-            info_.data() + k, info_.data() + std::min(info_.size(), k + physics::kOverlapGroup)));
     std::sort(under_.begin(), under_.end(), [](const Under& x, const Under& y) {
         return x.top != y.top ? std::less<>()(x.top, y.top) : x.entry < y.entry;
     });
@@ -242,14 +257,10 @@ void OverlapBatch::Exclude(const SceneObject* skip, bool out) {
         const auto i = size_t(it->entry);
         const size_t k = i / kOverlapLanes;
         blocks_[k].min[0][i % kOverlapLanes] = out ? kInfinity : rounds_[i].minX;
-        info_[k].full = !out && (k < last || rounds_.size() % kOverlapLanes == 0);
-        // The group's flag: all of its blocks' again once they are back.
-        const size_t g = k / physics::kOverlapGroup;
-        const size_t end = std::min(info_.size(), (g + 1) * physics::kOverlapGroup);
-        bool full = true;
-        for (size_t j = g * physics::kOverlapGroup; j < end; ++j)
-            full = full && info_[j].full;
-        groups_[g].full = full;
+        // Taken whole again once back, where it was before.
+        OverlapBlockInfo& info = info_[k / kOverlapLanes];
+        const bool full = k < last || rounds_.size() % kOverlapLanes == 0;
+        info.whole[k % kOverlapLanes] = !out && full && info.upright[k % kOverlapLanes] ? -1 : 0;
     }
 }
 
@@ -273,8 +284,8 @@ AwaySum OverlapBatch::Sum(const BatchSphere& sphere) {
     s.r = radius;
     physics::OverlapLaneSums sums;
     Exclude(sphere.skip, true);
-    physics::AccumulateOverlaps(blocks_.data(), info_.data(), groups_.data(), blocks_.size(), s,
-                                scratch_.data(), sums, lanes);
+    physics::AccumulateOverlaps(blocks_.data(), info_.data(), blocks_.size(), s, scratch_.data(),
+                                sums, lanes);
     Exclude(sphere.skip, false);
 
     AwaySum out;

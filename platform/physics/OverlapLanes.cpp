@@ -1,6 +1,5 @@
 #include "platform/physics/OverlapLanes.h"
 
-#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -116,36 +115,16 @@ int WidestOverlapLanes() {
 #endif
 }
 
-OverlapBlockInfo MergeOverlapInfo(const OverlapBlockInfo* from, const OverlapBlockInfo* to) {
-    OverlapBlockInfo m = *from;
-    for (const OverlapBlockInfo* b = from + 1; b < to; ++b) {
-        for (int k = 0; k < 3; ++k) {
-            m.lowMin[k] = std::min(m.lowMin[k], b->lowMin[k]);
-            m.highMin[k] = std::max(m.highMin[k], b->highMin[k]);
-            m.lowMax[k] = std::min(m.lowMax[k], b->lowMax[k]);
-            m.highMax[k] = std::max(m.highMax[k], b->highMax[k]);
-            m.segMin[k] = std::min(m.segMin[k], b->segMin[k]);
-            m.segMax[k] = std::max(m.segMax[k], b->segMax[k]);
-        }
-        m.lowEndMax = std::max(m.lowEndMax, b->lowEndMax);
-        m.highEndMin = std::min(m.highEndMin, b->highEndMin);
-        m.minRadius = std::min(m.minRadius, b->minRadius);
-        m.full = m.full && b->full;
-        m.upright = m.upright && b->upright;
-    }
-    return m;
-}
-
-void AccumulateOverlaps(const OverlapBlock* blocks, const OverlapBlockInfo* info,
-                        const OverlapBlockInfo* groups, size_t count, const OverlapSphere& s,
-                        uint32_t* scratch, OverlapLaneSums& out, int lanes) {
+void AccumulateOverlaps(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t count,
+                        const OverlapSphere& s, uint32_t* scratch, OverlapLaneSums& out,
+                        int lanes) {
     const int widest = WidestOverlapLanes();
     if (lanes <= 0 || lanes > widest) lanes = widest;
 #if OVERLAP_LANES_WIDE
-    if (lanes >= 16) return widest::Accumulate(blocks, info, groups, count, s, scratch, out);
-    if (lanes >= 8) return wide::Accumulate(blocks, info, groups, count, s, scratch, out);
+    if (lanes >= 16) return widest::Accumulate(blocks, info, count, s, scratch, out);
+    if (lanes >= 8) return wide::Accumulate(blocks, info, count, s, scratch, out);
 #endif
-    narrow::Accumulate(blocks, info, groups, count, s, scratch, out);
+    narrow::Accumulate(blocks, info, count, s, scratch, out);
 }
 
 }  // namespace platform::physics

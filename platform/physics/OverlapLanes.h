@@ -20,28 +20,28 @@ struct alignas(64) OverlapBlock {
     float pos[3][kOverlapLanes];
 };
 
-/// Blocks summarized together, so that a sphere can decide for all of them at once.
-constexpr size_t kOverlapGroup = 16;
-
-/// What a sphere can learn of a whole block (or group of blocks) before reading its lanes.
-struct OverlapBlockInfo {
+/// What a sphere can learn of a block before reading its lanes, for sixteen blocks lane by
+/// lane so that a sphere sorts them at the lanes' width. Lanes past the last block have an
+/// infinite lowMin: no sphere reaches them.
+struct alignas(64) OverlapBlockInfo {
     /// Bounds of the entries' bounds (lowMin..highMax) and the overlap of them all
-    /// (highMin..lowMax, empty when they do not share a point).
-    float lowMin[3];
-    float highMax[3];
-    float highMin[3];
-    float lowMax[3];
-    /// Upright blocks: the bounds of the segments' x and z, the highest of their lower ends
-    /// and the lowest of their upper ends, and the smallest radius.
-    float segMin[3];
-    float segMax[3];
-    float lowEndMax;
-    float highEndMin;
-    float minRadius;
-    /// All lanes hold entries, none left out: eligible to be taken whole.
-    bool full;
-    /// Every segment upright (no x or z part).
-    bool upright;
+    /// (highMin..lowMax, empty when they share no point).
+    float lowMin[3][kOverlapLanes];
+    float highMax[3][kOverlapLanes];
+    float highMin[3][kOverlapLanes];
+    float lowMax[3][kOverlapLanes];
+    /// Upright blocks: the bounds of the segments' x and z, the highest of their lower ends,
+    /// the lowest of their upper ends, the smallest radius, and the largest coordinate.
+    float segMin[2][kOverlapLanes];
+    float segMax[2][kOverlapLanes];
+    float lowEndMax[kOverlapLanes];
+    float highEndMin[kOverlapLanes];
+    float minRadius[kOverlapLanes];
+    float size[kOverlapLanes];
+    /// -1 where every segment is upright.
+    int32_t upright[kOverlapLanes];
+    /// -1 where the block can be taken whole: upright, every lane an entry, none left out.
+    int32_t whole[kOverlapLanes];
 };
 
 /// One sphere as the loop reads it.
@@ -59,16 +59,12 @@ struct OverlapLaneSums {
     int32_t count[kOverlapLanes];
 };
 
-/// The summary of summaries `from`..`to`.
-OverlapBlockInfo MergeOverlapInfo(const OverlapBlockInfo* from, const OverlapBlockInfo* to);
-
 /// For each entry touching the sphere by the query path's bounds and shape tests: its
 /// count, and r x unit(c - pos) where |c - pos| > 1e-5. `lanes` 4, 8 or 16 (taken only when
-/// the processor runs it), 0 for the widest the processor runs. `info` summarizes each of
-/// the `count` blocks, `groups` each kOverlapGroup of them; `scratch` holds 2 x `count`.
-void AccumulateOverlaps(const OverlapBlock* blocks, const OverlapBlockInfo* info,
-                        const OverlapBlockInfo* groups, size_t count, const OverlapSphere& s,
-                        uint32_t* scratch, OverlapLaneSums& out, int lanes);
+/// the processor runs it), 0 for the widest the processor runs. `info` summarizes the
+/// `count` blocks sixteen at a time; `scratch` holds 2 x (`count` + 16).
+void AccumulateOverlaps(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t count,
+                        const OverlapSphere& s, uint32_t* scratch, OverlapLaneSums& out, int lanes);
 
 /// The widest lane count the processor runs.
 int WidestOverlapLanes();

@@ -9,49 +9,14 @@ inline V Splat(float x) {
     return V{} + x;
 }
 
-// Whether the sphere surely touches every upright segment of the block: the farthest its
-// nearest point could be lies inside it by a margin far above what the lanes' rounding
-// could lose.
-inline bool Inside(const OverlapBlockInfo& b, const OverlapSphere& s) {
-    float far2 = 0.0f, size = 0.0f;
-    for (int i = 0; i < 3; i += 2) {
-        const float lo = s.c[i] - b.segMin[i], hi = b.segMax[i] - s.c[i];
-        const float e = lo > hi ? lo : hi;
-        far2 += e * e;
-        const float m =
-            __builtin_fabsf(s.c[i]) + __builtin_fabsf(b.segMin[i]) + __builtin_fabsf(b.segMax[i]);
-        size = size > m ? size : m;
-    }
-    const float below = s.c[1] - b.highEndMin, above = b.lowEndMax - s.c[1];
-    const float e = below > above ? below : above;
-    if (e > 0.0f) far2 += e * e;
-    const float m =
-        __builtin_fabsf(s.c[1]) + __builtin_fabsf(b.lowEndMax) + __builtin_fabsf(b.highEndMin);
-    size = size > m ? size : m;
-    const float reach = s.r + b.minRadius - (1e-4f + 1e-5f * size);
-    return reach > 0.0f && far2 <= reach * reach;
-}
-
-enum class Reach { kNone, kSome, kAll };
-
-inline Reach Classify(const OverlapBlockInfo& bi, const OverlapSphere& s) {
-    // No entry's bounds reach the sphere's: nothing to add.
-    if (bi.lowMin[0] > s.hi[0] || bi.highMax[0] < s.lo[0] || bi.lowMin[2] > s.hi[2] ||
-        bi.highMax[2] < s.lo[2] || bi.lowMin[1] > s.hi[1] || bi.highMax[1] < s.lo[1])
-        return Reach::kNone;
-    // Every entry's bounds reach the sphere's and every shape lies within it: the tests
-    // would pass in every lane.
-    const bool all = bi.full & bi.upright & (bi.highMin[0] <= s.hi[0]) & (bi.lowMax[0] >= s.lo[0]) &
-                     (bi.highMin[2] <= s.hi[2]) & (bi.lowMax[2] >= s.lo[2]) &
-                     (bi.highMin[1] <= s.hi[1]) & (bi.lowMax[1] >= s.lo[1]);
-    return all && Inside(bi, s) ? Reach::kAll : Reach::kSome;
+inline V Max(V a, V b) {
+    return Select(a > b, a, b);
 }
 
 // Every lane's work is the same operations in the same order whatever kW is, and lane l of
 // a block always adds into accumulator l, so every width gives the same sums.
-void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info,
-                const OverlapBlockInfo* groups, size_t count, const OverlapSphere& s,
-                uint32_t* scratch, OverlapLaneSums& out) {
+void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t count,
+                const OverlapSphere& s, uint32_t* scratch, OverlapLaneSums& out) {
     constexpr int kParts = kOverlapLanes / kW;
     const V lo[3] = {Splat(s.lo[0]), Splat(s.lo[1]), Splat(s.lo[2])};
     const V hi[3] = {Splat(s.hi[0]), Splat(s.hi[1]), Splat(s.hi[2])};
@@ -76,29 +41,52 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info,
         counted[h] += V(M(one) & in);
     };
 
-    // Blocks sorted first into those the sphere surely takes whole and those it must test
-    // lane by lane (dropping those out of its reach), a group of blocks at a time where the
-    // group as a whole decides, so that each loop runs without guessing. Every width sorts
-    // them alike.
+    // Blocks sorted first, kW at a time, into those the sphere surely takes whole and those
+    // it must test lane by lane, dropping those out of its reach, so that each loop runs
+    // without guessing. Every width sorts them alike.
     uint32_t* whole = scratch;
-    uint32_t* tested = scratch + count;
+    uint32_t* tested = scratch + count + kOverlapLanes;
     size_t wholeCount = 0, testedCount = 0;
-    for (size_t g = 0; g * kOverlapGroup < count; ++g) {
-        const size_t first = g * kOverlapGroup;
-        const size_t last = first + kOverlapGroup < count ? first + kOverlapGroup : count;
-        const Reach group = Classify(groups[g], s);
-        if (group == Reach::kNone) continue;
-        if (group == Reach::kAll) {
-            for (size_t k = first; k < last; ++k)
-                whole[wholeCount++] = uint32_t(k);
-            continue;
-        }
-        for (size_t k = first; k < last; ++k) {
-            const Reach block = Classify(info[k], s);
-            whole[wholeCount] = uint32_t(k);
-            tested[testedCount] = uint32_t(k);
-            wholeCount += block == Reach::kAll;
-            testedCount += block == Reach::kSome;
+    // The margin by which a block must lie inside the sphere, far above what the lanes'
+    // rounding could lose at these coordinates.
+    float cAbs = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        cAbs = cAbs > __builtin_fabsf(s.c[i]) ? cAbs : __builtin_fabsf(s.c[i]);
+    const V cSize = Splat(cAbs), fine = Splat(1e-4f), coarse = Splat(1e-5f);
+    for (size_t g = 0; g * kOverlapLanes < count; ++g) {
+        const OverlapBlockInfo& bi = info[g];
+        for (int h = 0; h < kParts; ++h) {
+            const int o = h * kW;
+            // No entry's bounds reach the sphere's: nothing to add.
+            const M out = (Load(bi.lowMin[0] + o) > hi[0]) | (Load(bi.highMax[0] + o) < lo[0]) |
+                          (Load(bi.lowMin[2] + o) > hi[2]) | (Load(bi.highMax[2] + o) < lo[2]) |
+                          (Load(bi.lowMin[1] + o) > hi[1]) | (Load(bi.highMax[1] + o) < lo[1]);
+            if (!Any(~out)) continue;
+            // Every entry's bounds reach the sphere's, and the farthest the nearest point of
+            // any segment could be lies inside it: the tests would pass in every lane.
+            const M bounds =
+                (Load(bi.highMin[0] + o) <= hi[0]) & (Load(bi.lowMax[0] + o) >= lo[0]) &
+                (Load(bi.highMin[2] + o) <= hi[2]) & (Load(bi.lowMax[2] + o) >= lo[2]) &
+                (Load(bi.highMin[1] + o) <= hi[1]) & (Load(bi.lowMax[1] + o) >= lo[1]);
+            const V ex = Max(c[0] - Load(bi.segMin[0] + o), Load(bi.segMax[0] + o) - c[0]);
+            const V ez = Max(c[2] - Load(bi.segMin[1] + o), Load(bi.segMax[1] + o) - c[2]);
+            const V ey =
+                Max(Max(c[1] - Load(bi.highEndMin + o), Load(bi.lowEndMax + o) - c[1]), zero);
+            const V far2 = ex * ex + ez * ez + ey * ey;
+            const V margin = fine + coarse * (cSize + Load(bi.size + o));
+            const V reach = r + Load(bi.minRadius + o) - margin;
+            const M inside = (reach > zero) & (far2 <= reach * reach);
+            M take;
+            __builtin_memcpy(&take, bi.whole + o, sizeof take);
+            take &= ~out & bounds & inside;
+            const M test = ~out & ~take;
+            const uint32_t first = uint32_t(g * kOverlapLanes + size_t(o));
+            for (int l = 0; l < kW; ++l) {
+                whole[wholeCount] = first + uint32_t(l);
+                tested[testedCount] = first + uint32_t(l);
+                wholeCount += size_t(take[l] & 1);
+                testedCount += size_t(test[l] & 1);
+            }
         }
     }
     const M every = M(zero == zero);
@@ -108,8 +96,8 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info,
             add(h, b, h * kW, every);
     }
     for (size_t i = 0; i < testedCount; ++i) {
-        const OverlapBlockInfo& bi = info[tested[i]];
         const OverlapBlock& b = blocks[tested[i]];
+        const bool upright = info[tested[i] / kOverlapLanes].upright[tested[i] % kOverlapLanes];
         for (int h = 0; h < kParts; ++h) {
             const int o = h * kW;
             // The query path's bounds test (a left-out entry's lower bound is infinite), then
@@ -125,7 +113,7 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info,
             // Upright segments (a crowd's capsules) have no x or z part: the terms dropped
             // are zeros, which change no dot product and no offset.
             V ab0 = zero, ab2 = zero, dot = d1 * ab1;
-            if (!bi.upright) {
+            if (!upright) {
                 ab0 = Load(b.ab[0] + o);
                 ab2 = Load(b.ab[2] + o);
                 dot = d0 * ab0 + d1 * ab1 + d2 * ab2;
@@ -144,7 +132,7 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info,
                     t = Select(between, Select(one < q, one, q), t);
                 }
                 d1 = d1 - ab1 * t;
-                if (!bi.upright) {
+                if (!upright) {
                     d0 = d0 - ab0 * t;
                     d2 = d2 - ab2 * t;
                 }

@@ -27,6 +27,8 @@ struct FrameStats {
     /// Milliseconds from the start of the frame until it was handed to the driver: building
     /// the draw lists and issuing every GL call (the driver's own work inside them included).
     double cpuMilliseconds = 0.0;
+    /// Of cpuMilliseconds, laying out the UI and drawing it.
+    double uiMilliseconds = 0.0;
     /// Of cpuMilliseconds, the time spent inside glDraw* calls and the copies that resolve
     /// the multisampled frame. A software rasteriser (llvmpipe) shades vertices and bins
     /// triangles there, and finishes what was drawn before a copy; a GPU driver returns at

@@ -47,10 +47,17 @@ void CheckNames(const Material& m, const ShaderInfo& shader, const std::vector<P
             if (!offered.empty()) offered += ", ";
             offered += p.name;
         }
-        report.Error(m, at,
-                     "shader '" + shader.name + "' has no property '" + name + "'" +
-                         nearest.Hint() + " (" + KindName(kind) +
-                         " properties: " + (offered.empty() ? std::string("none") : offered) + ")");
+        const std::string known = " (" + std::string(KindName(kind)) + " properties: " +
+                                  (offered.empty() ? std::string("none") : offered) + ")";
+        if (name.empty()) {
+            report.Error(m, at,
+                         "missing \"name\": the " + std::string(KindName(kind)) +
+                             " property of shader '" + shader.name + "' to set" + known);
+            continue;
+        }
+        report.Error(
+            m, at,
+            "shader '" + shader.name + "' has no property '" + name + "'" + nearest.Hint() + known);
     }
 }
 

@@ -62,6 +62,15 @@ int RenderSystem::AutoSamples() const {
     return SoftwareRasteriser() ? 1 : 4;
 }
 
+namespace {
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+}  // namespace
+
 bool RenderSystem::RenderFrame() {
     if (!context_ || !device_) return false;
     if (!context_->MakeCurrent()) return false;
@@ -72,6 +81,7 @@ bool RenderSystem::RenderFrame() {
     // may still be compiling programs on its threads.
     ui_.Clear();
     if (uiBuilder_) uiBuilder_(ui_, w, h);
+    double uiMilliseconds = Milliseconds(start);
     device_->Multisampling(samples_ == kAutoSamples ? AutoSamples() : samples_);
     if (shadowMapSize_ == kAutoShadowMapSize) {
         builder_->ShadowMapSize(SoftwareRasteriser() ? 512 : DrawList::kShadowMapSize);
@@ -115,12 +125,18 @@ bool RenderSystem::RenderFrame() {
         s.ClearDirty();
         f.ClearDirty();
     }
+    const auto uiStart = std::chrono::steady_clock::now();
     device_->DrawUI(ui_);
+    uiMilliseconds += Milliseconds(uiStart);
     device_->EndFrame();
     stats_ = device_->Stats();
-    if (context_->HasDefaultFramebuffer()) device_->BlitToDefault(w, h);
-    stats_.cpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.uiMilliseconds = uiMilliseconds;
+    if (context_->HasDefaultFramebuffer()) {
+        device_->BlitToDefault(w, h);
+        // Tools draw over the finished frame, never into what screenshots and tests read.
+        if (overlay_) overlay_(w, h);
+    }
+    stats_.cpuMilliseconds = Milliseconds(start);
     context_->Present();
     ++framesRendered_;
     return true;

@@ -82,6 +82,11 @@ public:
     uint64_t FramesRendered() const { return framesRendered_; }
     /// Installs the UI source (null: no UI). It draws from Fonts() and Sprites().
     void SetUIBuilder(UIBuilder builder) { uiBuilder_ = std::move(builder); }
+    /// Draws over the finished frame of a window, just before it is shown (the inspector);
+    /// it sets and restores whatever GL state it uses. Null: nothing.
+    void SetOverlay(std::function<void(int width, int height)> overlay) {
+        overlay_ = std::move(overlay);
+    }
     /// The UI font atlas, made on first use (its glyphs are rasterised as text needs them).
     FontAtlas& Fonts();
     /// The UI sprite atlas, made on first use (sprites are drawn as images need them).
@@ -102,6 +107,7 @@ private:
     std::vector<Camera*> cameras_;
     UIDrawList ui_;
     UIBuilder uiBuilder_;
+    std::function<void(int, int)> overlay_;
     FrameStats stats_;
     // Screenshots read back into the same buffer: no fresh, zero-filled megabytes each time.
     std::vector<uint8_t> shotPixels_;

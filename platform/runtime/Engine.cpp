@@ -106,6 +106,42 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+void Engine::SetSafeAreaInsets(int top, int right, int bottom, int left) {
+    if (top < 0 || right < 0 || bottom < 0 || left < 0) {
+        const auto four = [](int a, int b, int c, int d) {
+            std::string t = std::to_string(a);
+            for (int v : {b, c, d})
+                t.append(",").append(std::to_string(v));
+            return t;
+        };
+        std::string message = "Engine: safe-area insets ";
+        message.append(four(top, right, bottom, left))
+            .append(" (top, right, bottom, left) must not be negative; kept ")
+            .append(four(safeInsets_[0], safeInsets_[1], safeInsets_[2], safeInsets_[3]));
+        Console::Error(message);
+        return;
+    }
+    safeInsets_[0] = top;
+    safeInsets_[1] = right;
+    safeInsets_[2] = bottom;
+    safeInsets_[3] = left;
+}
+
+namespace {
+
+// Times the parts of a frame one after the other.
+struct PhaseClock {
+    explicit PhaseClock(FramePhaseTimes&) : last(std::chrono::steady_clock::now()) {}
+    void End(double& milliseconds) {
+        const auto now = std::chrono::steady_clock::now();
+        milliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    std::chrono::steady_clock::time_point last;
+};
+
+}  // namespace
+
 void Engine::Tick() {
     const double now = config_.clock();
     const double dt = now - lastClock_;
@@ -126,6 +162,7 @@ void Engine::Frame(double realDeltaSeconds) {
     ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
 
+    PhaseClock phase(phases_);
     int steps = 0;
     while (fixedTime_ + fixedDelta_ <= time_ + kTimeSlack &&
            steps < config_.maxPhysicsStepsPerFrame) {
@@ -146,17 +183,21 @@ void Engine::Frame(double realDeltaSeconds) {
     stepsLastFrame_ = steps;
     // Drawing lags the simulation by one step and shows this frame's share of it.
     Transform::DrawFraction(float(std::clamp((time_ - fixedTime_) / fixedDelta_, 0.0, 1.0)));
+    phase.End(phases_.physics);
 
     RunPendingStarts();
     RunList(kUpdateList, [](Component& c) { c.OnUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.Update(); });
     RunInvokes();
     ResumeSequences(false);
+    phase.End(phases_.update);
     RunList(kLateList, [](Component& c) { c.OnLateUpdate(); });
     ForEachSystem([&](EngineSystem& s) { s.LateUpdate(); });
     ResumeSequences(true);
     RunDeferredDestroys();
+    phase.End(phases_.lateUpdate);
     ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
+    phase.End(phases_.endFrame);
 }
 
 template <class Fn>

@@ -11,9 +11,10 @@
 #include "platform/core/Assert.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
 #include "platform/runtime/EngineSystem.h"
-#include "platform/core/Scene.h"
+#include "platform/runtime/FramePhaseTimes.h"
 
 namespace platform {
 
@@ -75,6 +76,8 @@ public:
     uint64_t FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysics_; }
     int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+    /// Where the last frame's time went (wall clock, for the profiler).
+    const FramePhaseTimes& LastPhaseTimes() const { return phases_; }
 
     // Scenes
     Scene& ActiveScene() const override { return *activeScene_; }
@@ -121,6 +124,13 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    /// Pixels along each edge that a notch, rounded corners or system bars cover; 0 until a
+    /// host says otherwise. Negative values are refused with an error.
+    void SetSafeAreaInsets(int top, int right, int bottom, int left);
+    int SafeInsetTop() const { return safeInsets_[0]; }
+    int SafeInsetRight() const { return safeInsets_[1]; }
+    int SafeInsetBottom() const { return safeInsets_[2]; }
+    int SafeInsetLeft() const { return safeInsets_[3]; }
 
     // App events
     /// Focus loss / minimise (true) and return (false): OnAppPause on every live component.
@@ -195,6 +205,7 @@ private:
     uint64_t runNumber_ = ++runsStarted_;
     double time_ = 0.0;
     double fixedTime_ = 0.0;
+    FramePhaseTimes phases_;
     double clockStart_ = 0.0;
     double lastClock_ = 0.0;
     float delta_ = 0.0f;
@@ -206,6 +217,7 @@ private:
     bool inPhysics_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    int safeInsets_[4] = {0, 0, 0, 0};  // top, right, bottom, left
     bool quitting_ = false;
     bool shuttingDown_ = false;
 

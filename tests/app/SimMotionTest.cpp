@@ -30,6 +30,11 @@ size_t ChangedPixels(const std::vector<unsigned char>& a, const std::vector<unsi
     return n;
 }
 
+// Appended: GCC 12 at -O3 warns falsely on a chain of + here.
+std::string FrameName(int i) {
+    return std::string("f").append(std::to_string(i)).append(".png");
+}
+
 // Mid-run at 60 frames per second over 50 Hz physics: every frame moves the picture about
 // as much as the others. Drawn at the simulated poses, every sixth frame showed the same
 // step twice and changed a sixth of what the others did.
@@ -44,7 +49,7 @@ TEST(SimMotion, EveryFrameMidRunMovesThePicture) {
                                      "540x960", "--store", store,   "--input",   input};
     for (int i = 0; i < kFrames; ++i) {
         args.push_back("--screenshot");
-        args.push_back(dir.File("f" + std::to_string(i) + ".png"));
+        args.push_back(dir.File(FrameName(i)));
         args.push_back("--at");
         // Just past the frame's time, so each picture is that frame.
         args.push_back(std::to_string(4.0 + i / 60.0 + 1e-4));
@@ -55,7 +60,7 @@ TEST(SimMotion, EveryFrameMidRunMovesThePicture) {
     std::vector<std::vector<unsigned char>> frames;
     for (int i = 0; i < kFrames; ++i) {
         int w = 0, h = 0;
-        frames.push_back(LoadRgb(dir.File("f" + std::to_string(i) + ".png"), w, h));
+        frames.push_back(LoadRgb(dir.File(FrameName(i)), w, h));
         ASSERT_EQ(w, 540) << "frame " << i;
         ASSERT_EQ(h, 960) << "frame " << i;
     }

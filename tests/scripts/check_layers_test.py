@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-layers on small trees: the order holds, and each way of breaking it fails."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,11 +17,9 @@ high
 """
 
 
-def run(root, layers=None):
-    args = [sys.executable, SCRIPT, '--root', root]
-    if layers:
-        args += ['--layers', layers]
-    return subprocess.run(args, capture_output=True, text=True)
+def run(root, extra=()):
+    return subprocess.run([sys.executable, SCRIPT, '--root', root, *extra], capture_output=True,
+                          text=True)
 
 
 class CheckLayersTest(unittest.TestCase):
@@ -104,6 +103,41 @@ class CheckLayersTest(unittest.TestCase):
         for source, target in planted.items():
             self.assertIn(f'{source}:1: includes {target}', result.stderr)
         self.assertIn(f'{len(planted)} problem(s)', result.stderr)
+
+    @unittest.skipUnless(shutil.which('c++') and shutil.which('ar') and shutil.which('nm'),
+                         'needs a compiler, ar and nm')
+    def test_a_library_needing_a_symbol_from_above_fails(self):
+        # What no include shows: the low layer declares a function of the high one by hand.
+        sources = {
+            'low/Low.cpp': 'namespace low { int Value() { return 1; } }\n',
+            'low/Sneak.cpp': 'namespace high { int Value(); }\n'
+                             'namespace low { int Sneak() { return high::Value(); } }\n',
+            'high/High.cpp': 'namespace low { int Value(); }\n'
+                             'namespace high { int Value() { return low::Value() + 1; } }\n',
+        }
+        for what, use, failure in [('downward only', ['low/Low.cpp', 'high/High.cpp'], None),
+                                   ('upward', list(sources), 'high::Value()')]:
+            with self.subTest(what):
+                root = self.tree({f: sources[f] for f in use})
+                lib = os.path.join(root, 'lib')
+                os.makedirs(lib)
+                for layer in ('low', 'high'):
+                    objects = []
+                    for f in use:
+                        if f.startswith(layer + '/'):
+                            obj = os.path.join(root, f + '.o')
+                            subprocess.run(['c++', '-c', os.path.join(root, f), '-o', obj],
+                                           check=True)
+                            objects.append(obj)
+                    subprocess.run(['ar', 'rcs', os.path.join(lib, f'lib{layer}.a')] + objects,
+                                   check=True)
+                result = run(root, extra=['--archives', lib])
+                if failure is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stdout)
+                    self.assertIn(f'liblow.a: needs {failure} from layer high (libhigh.a)',
+                                  result.stderr)
 
     def test_the_repository_keeps_its_order(self):
         result = run(REPO)

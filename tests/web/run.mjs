@@ -5,12 +5,14 @@
 // Ends with "web: N passed, N failed".
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 import { compareTraces, parseTrace } from './trace.mjs';
-import { resolveFile } from './serve.mjs';
+import { pickEncoding, resolveFile, startServer } from './serve.mjs';
 import { playInBrowser } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -104,6 +106,45 @@ await test('server: serves the page and nothing outside it', () => {
     const got = resolveFile(page, url);
     const want = expected && fs.realpathSync(path.join(page, expected));
     if (got !== want) throw new Error(`${url}: expected ${want}, got ${got}`);
+  }
+});
+
+await test('server: answers in brotli where the browser takes it, else gzip, else as is', async () => {
+  const cases = [
+    ['gzip, deflate, br', 'br'],
+    ['gzip', 'gzip'],
+    ['br;q=0, gzip;q=0.5', 'gzip'],
+    ['*', 'br'],
+    ['identity', null],
+    ['', null],
+  ];
+  for (const [accept, expected] of cases) {
+    if (pickEncoding(accept) !== expected)
+      throw new Error(`'${accept}': expected ${expected}, got ${pickEncoding(accept)}`);
+  }
+  // The page's own files come back whole through each encoding.
+  const server = await startServer(page, 0);
+  try {
+    const base = `http://127.0.0.1:${server.address().port}`;
+    for (const file of ['index.html', 'crewrun-web.wasm']) {
+      const want = fs.readFileSync(path.join(page, file));
+      for (const [accept, decode] of [['br', zlib.brotliDecompressSync], ['gzip', zlib.gunzipSync],
+        ['identity', (b) => b]]) {
+        const got = await new Promise((resolve, reject) => {
+          http.get(`${base}/${file}`, { headers: { 'Accept-Encoding': accept } }, (res) => {
+            const parts = [];
+            res.on('data', (d) => parts.push(d));
+            res.on('end', () => resolve({ encoding: res.headers['content-encoding'],
+              body: Buffer.concat(parts) }));
+          }).on('error', reject);
+        });
+        const encoding = accept === 'identity' ? undefined : accept;
+        if (got.encoding !== encoding) throw new Error(`${file} (${accept}): sent as ${got.encoding}`);
+        if (!decode(got.body).equals(want)) throw new Error(`${file} (${accept}): not the file`);
+      }
+    }
+  } finally {
+    server.close();
   }
 });
 

@@ -1,5 +1,7 @@
 // A static server for the page: loopback only, files under one folder only, GET and HEAD.
-// Compressible files go out gzipped when the browser accepts it, as a real host would.
+// Compressible files go out brotli-compressed or gzipped, whichever the browser accepts
+// (brotli first), as a real host would: from the .br file the page build wrote next to a
+// file when it is current, else compressed once and kept.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -41,8 +43,57 @@ export function resolveFile(root, urlPath) {
   return real;
 }
 
+// Brotli at its best for files compressed ahead of serving; a request compresses faster.
+const kBrotliBest = { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } };
+const kBrotliQuick = { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 5 } };
+
+function compressible(file) {
+  return types[path.extname(file)] !== 'image/png' && !file.endsWith('.br');
+}
+
+// Writes file.br beside every compressible file under `root` (the page build calls it).
+export function precompress(root) {
+  for (const entry of fs.readdirSync(root, { withFileTypes: true })) {
+    const file = path.join(root, entry.name);
+    if (entry.isDirectory()) precompress(file);
+    else if (entry.isFile() && compressible(file))
+      fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(fs.readFileSync(file), kBrotliBest));
+  }
+}
+
+// The encoding to answer with for an Accept-Encoding header: 'br', 'gzip' or null. A
+// q=0 refuses one.
+export function pickEncoding(accept) {
+  const offered = new Map();
+  for (const part of (accept || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    offered.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const ok = (name) => (offered.get(name) ?? offered.get('*') ?? 0) > 0;
+  return ok('br') ? 'br' : ok('gzip') ? 'gzip' : null;
+}
+
 export function startServer(root, port = 0) {
-  const gzipped = new Map();  // file -> {mtime, body}
+  const compressed = new Map();  // encoding + file -> {mtime, body}
+  const encode = (file, encoding, body) => {
+    const mtime = fs.statSync(file).mtimeMs;
+    const key = `${encoding}:${file}`;
+    let entry = compressed.get(key);
+    if (!entry || entry.mtime !== mtime) {
+      let out = null;
+      const ahead = `${file}.br`;
+      if (encoding === 'br' && fs.existsSync(ahead) && fs.statSync(ahead).mtimeMs >= mtime)
+        out = fs.readFileSync(ahead);
+      else if (encoding === 'br')
+        out = zlib.brotliCompressSync(body, kBrotliQuick);
+      else
+        out = zlib.gzipSync(body, { level: 9 });
+      entry = { mtime, body: out };
+      compressed.set(key, entry);
+    }
+    return entry.body;
+  };
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -57,16 +108,11 @@ export function startServer(root, port = 0) {
     const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff' };
     let body = fs.readFileSync(file);
-    if (type !== 'image/png' && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      const mtime = fs.statSync(file).mtimeMs;
-      let entry = gzipped.get(file);
-      if (!entry || entry.mtime !== mtime) {
-        entry = { mtime, body: zlib.gzipSync(body, { level: 9 }) };
-        gzipped.set(file, entry);
-      }
-      body = entry.body;
-      headers['Content-Encoding'] = 'gzip';
-      headers['Vary'] = 'Accept-Encoding';
+    const encoding = compressible(file) ? pickEncoding(req.headers['accept-encoding']) : null;
+    if (compressible(file)) headers['Vary'] = 'Accept-Encoding';
+    if (encoding) {
+      body = encode(file, encoding, body);
+      headers['Content-Encoding'] = encoding;
     }
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);

@@ -45,6 +45,13 @@ std::string MoverField(const std::string& field, const std::string& value) {
                       field + "\": " + value + "}}]}");
 }
 
+std::string Repeat(const std::string& text, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += text;
+    return out;
+}
+
 std::string Nested(int depth) {
     return MoverField("numbers", std::string(size_t(depth), '[') + std::string(size_t(depth), ']'));
 }
@@ -251,6 +258,28 @@ std::vector<BadCase> Cases() {
          "scenes/Bad.json: /objects/1/template: no asset 'templates/Nope' (file "
          "templates/Nope.json "
          "not found under the asset root)"},
+        {"MisspeltTemplateSuggestsTheNearestFile",
+         {{"templates/Walker.json", R"({"object": {"name": "Walker"}})"},
+          {kBad, AfterEarly(R"({"template": "templates/Wlaker"})")}},
+         "scenes/Bad.json: /objects/1/template: no asset 'templates/Wlaker' (did you mean "
+         "'templates/Walker'?) (file templates/Wlaker.json not found under the asset root)"},
+        {"MisspeltFolderSuggestsTheNearestPath",
+         {{"templates/Walker.json", R"({"object": {"name": "Walker"}})"},
+          {kBad, AfterEarly(R"({"template": "tempaltes/Walker"})")}},
+         "scenes/Bad.json: /objects/1/template: no asset 'tempaltes/Walker' (did you mean "
+         "'templates/Walker'?) (file tempaltes/Walker.json not found under the asset root)"},
+        {"ABadTemplateIsReportedOnceWhereverItIsUsed",
+         {{"templates/Broken.json",
+           R"({"object": {"name": "Broken", "transform": {"scale": "big"}}})"},
+          {"templates/Holder.json", R"({"object": {"template": "templates/Broken"}})"},
+          {kBad,
+           AfterEarly(
+               R"({"template": "templates/Broken", "id": "first", "children": [{"id": "inner"}]}, )"
+               R"({"template": "templates/Holder"}, {"template": "templates/Broken"}, )"
+               R"({"components": [{"type": "datatest::Mover", "fields": {"target": "#first", )"
+               R"("anchor": "#inner", "spawn": "templates/Broken"}}]})")}},
+         "templates/Broken.json: /object/transform/scale: expected [x, y, z] or {\"x\", \"y\", "
+         "\"z\"}, got the string \"big\" (needed by scenes/Bad.json at /objects/1/template)"},
         {"TemplatePathToAnotherAsset",
          {{kBad, AfterEarly(R"({"template": "settings/Shared"})")}},
          "scenes/Bad.json: /objects/1/template: 'settings/Shared' is a datatest::Settings, not an "
@@ -341,6 +370,36 @@ std::vector<BadCase> Cases() {
           {kBad, AfterEarly(R"({"template": "templates/LoopA"})")}},
          "templates/LoopA.json: cannot reach the file: Too many levels of symbolic links (needed "
          "by scenes/Bad.json at /objects/1/template)"},
+        // A name from data is cut to a readable length with its length said.
+        {"LongTypeNameIsCut",
+         {},
+         "scenes/Bad.json: /objects/1/components/0/type: unknown component type '" +
+             std::string(39, 'A') + "...' (160000 characters)",
+         "Bad",
+         [] {
+             return std::vector<File>{{kBad, AfterEarly(R"({"components": [{"type": ")" +
+                                                        std::string(160000, 'A') + "\"}]}")}};
+         }},
+        {"LongEmojiTypeNameIsCutBetweenCharacters",
+         {},
+         "scenes/Bad.json: /objects/1/components/0/type: unknown component type '" +
+             Repeat("\U0001F600", 9) + "...' (40000 characters)",
+         "Bad",
+         [] {
+             return std::vector<File>{{kBad, AfterEarly(R"({"components": [{"type": ")" +
+                                                        Repeat("\U0001F600", 40000) + "\"}]}")}};
+         }},
+        {"LongKeyIsCutInPointerAndMessage",
+         {},
+         "scenes/Bad.json: /objects/1/" + std::string(39, 'k') + "...: unknown key '" +
+             std::string(39, 'k') +
+             "...' (100000 characters) (expected id, name, tag, layer, active, transform, "
+             "components, children)",
+         "Bad",
+         [] {
+             return std::vector<File>{
+                 {kBad, AfterEarly("{\"" + std::string(100000, 'k') + "\": 1}")}};
+         }},
         {"TooManyBytesInAllTheFilesOfALoad",
          {},
          "settings/Big4.json: the files of this load are larger than the limit of 64 MiB in all "
