@@ -48,6 +48,9 @@ public:
     /// Replaces the loaded scenes now (start-up, tools, tests); null on failure, with the
     /// error in LastError(). Refused while a replace is under way.
     Scene* LoadScene(std::string_view nameOrPath);
+    /// The name or path the last completed load was asked for (what a reload loads again);
+    /// empty before the first.
+    const std::string& LoadedFrom() const { return loadedFrom_; }
     /// The message of the last failed load; empty when none failed.
     const std::string& LastError() const { return lastError_; }
     /// Loads that failed since this manager was made (a run that lost a level to bad data
@@ -90,6 +93,7 @@ private:
     std::deque<Request> queue_;
     std::string lastError_;
     size_t failedLoads_ = 0;
+    std::string loadedFrom_;
     int nextRequest_ = 1;
     bool replacing_ = false;
 };
