@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -7,6 +9,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsBody2D.h"
+#include "platform/physics/PhysicsLimits.h"
 
 // Body settings the physics worlds would otherwise refuse or quietly replace at run time.
 namespace platform {
@@ -21,6 +24,28 @@ bool HasCollider(const SceneObject& o) {
     return false;
 }
 
+// Scaled first, so 3e38 does not overflow to infinity when squared.
+float Magnitude(const Vector2& v) {
+    const float largest = std::max(std::fabs(v.x), std::fabs(v.y));
+    return largest > 0.0f ? largest * (v / largest).Magnitude() : 0.0f;
+}
+float Magnitude(const Vector3& v) {
+    const float largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    return largest > 0.0f ? largest * (v / largest).Magnitude() : 0.0f;
+}
+float Magnitude(float v) {
+    return std::fabs(v);
+}
+std::string Text(const Vector2& v) {
+    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ")";
+}
+std::string Text(const Vector3& v) {
+    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ", " + DataNumber(v.z) + ")";
+}
+std::string Text(float v) {
+    return DataNumber(v);
+}
+
 template <class Body, class ColliderType>
 void CheckBody(const Object& object, LoadReport& report) {
     const auto& body = static_cast<const Body&>(object);
@@ -29,6 +54,17 @@ void CheckBody(const Object& object, LoadReport& report) {
         what += DataNumber(body.mass);
         what += " is not above 0 (kilograms)";
         report.Error(body, "mass", what);
+    }
+    // The worlds would cut such a speed at the first step; in data it is a mistake.
+    if (Magnitude(body.velocity) > physics::kMaxSpeed) {
+        report.Error(body, "velocity",
+                     "velocity " + Text(body.velocity) + " is beyond the limit of " +
+                         std::to_string(int64_t(physics::kMaxSpeed)) + " world units per s");
+    }
+    if (Magnitude(body.angularVelocity) > physics::kMaxAngularSpeed) {
+        report.Error(body, "angularVelocity",
+                     "angularVelocity " + Text(body.angularVelocity) + " is beyond the limit of " +
+                         std::to_string(int64_t(physics::kMaxAngularSpeed)) + " radians per s");
     }
     if (!HasCollider<ColliderType>(body.Owner())) {
         report.Warning(body, "",

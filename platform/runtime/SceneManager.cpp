@@ -125,6 +125,7 @@ Scene* SceneManager::Replace(const std::string& nameOrPath) {
         return nullptr;
     }
     lastError_.clear();
+    loadedFrom_ = nameOrPath;
     Trace::Emit("scene", {{"name", nameOrPath}, {"phase", "loaded"}});
     return loaded;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
-#include "platform/runtime/EngineSystem.h"
 #include "platform/core/Scene.h"
+#include "platform/runtime/EngineSystem.h"
 #include "platform/runtime/SceneSource.h"
 
 namespace platform {
@@ -48,6 +48,9 @@ public:
     /// Replaces the loaded scenes now (start-up, tools, tests); null on failure, with the
     /// error in LastError(). Refused while a replace is under way.
     Scene* LoadScene(std::string_view nameOrPath);
+    /// The name or path the last completed load was asked for (what a reload loads again);
+    /// empty before the first.
+    const std::string& LoadedFrom() const { return loadedFrom_; }
     /// The message of the last failed load; empty when none failed.
     const std::string& LastError() const { return lastError_; }
     /// Requests an unload of the active scene at the start of a later frame, queued with
@@ -86,6 +89,7 @@ private:
     SceneSource source_;
     std::deque<Request> queue_;
     std::string lastError_;
+    std::string loadedFrom_;
     int nextRequest_ = 1;
     bool replacing_ = false;
 };

@@ -161,6 +161,7 @@ TEST(BotSkill, OptionsThatDoNotGoTogetherAreRefused) {
         {{"--level", "1", "--jobs", "2"}, "--jobs and --plot go with --runs N"},
         {{"--all", "--runs", "2", "--store", "s.json"}, "--runs plays each level apart"},
         {{"--all", "--runs", "0"}, "--runs"},
+        {{"--level", "13", "--runs", "2"}, "--level 13: the set has 12 levels"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"bot"};
