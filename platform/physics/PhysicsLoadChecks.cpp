@@ -83,6 +83,24 @@ void CheckBody(const Object& object, LoadReport& report) {
                          .append(std::to_string(int64_t(physics::kMaxAngularSpeed)))
                          .append(" radians per s"));
     }
+    // The object-wide checks run for its first body only, so they cost one pass per object
+    // however many bodies it carries.
+    const SceneObject& owner = body.Owner();
+    if (owner.GetComponent<Body>() != &body) return;
+    size_t bodies = 0;
+    const Body* second = nullptr;
+    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
+        if (auto* b = dynamic_cast<const Body*>(&owner.ComponentAt(i)); b && ++bodies == 2)
+            second = b;
+    }
+    if (second) {
+        // Every body would fight for the one transform, and each pair at one place is a
+        // contact the world has to work through.
+        report.Error(*second, "",
+                     "'" + owner.Name() + "' has " + std::to_string(bodies) + " " +
+                         body.Type().name + " components; an object is moved by one body");
+        return;
+    }
     if (!HasCollider<ColliderType>(body.Owner())) {
         report.Warning(body, "",
                        "'" + body.Owner().Name() + "' has a " + body.Type().name +
