@@ -252,4 +252,15 @@ std::string LevelFileText(const Json& scene) {
     return out;
 }
 
+// The level set lists the scenes in play order, one per line.
+std::string LevelSetText(const std::vector<std::string>& names) {
+    std::string out = "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+        out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
+        out += i + 1 < names.size() ? ",\n" : "\n";
+    }
+    out += "]}}\n";
+    return out;
+}
+
 }  // namespace crewrun

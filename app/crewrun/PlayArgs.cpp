@@ -40,6 +40,10 @@ ArgParser PlayParser(PlayOptions& o) {
               [&o] { o.startupTime = true; })
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
               [&o] { o.overlay = true; })
+        .Flag("--watch",
+              "load the scene again when it, a template, a settings asset or the level "
+              "description changes (errors show in the inspector, the old scene runs on)",
+              [&o] { o.watch = true; })
         .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;

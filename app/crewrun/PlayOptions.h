@@ -32,6 +32,8 @@ struct PlayOptions {
     /// Samples per pixel of multisampling, 0 or 1 for none; -1: 4 on a GPU, none on a
     /// software rasteriser.
     int samples = -1;
+    /// Load the current scene again when its data changes on disk.
+    bool watch = false;
     /// Draw the debug overlay (gizmo boxes of invisible volumes).
     bool overlay = false;
     /// --help was given.

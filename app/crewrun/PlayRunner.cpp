@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/HotReload.h"
 #include "app/crewrun/Inspector.h"
 #include "app/crewrun/RunEnd.h"
 #include "app/crewrun/SessionRecording.h"
@@ -114,6 +115,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(options.seed);
     session.seed = options.seed;
+    session.safeArea = options.safeArea;
     session.scene = options.scene;
     session.width = engine->ScreenWidth();
     session.height = engine->ScreenHeight();
@@ -125,8 +127,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         return 1;
     }
     const double atScene = StartupClock::SinceProgramStart();
+    std::unique_ptr<HotReload> reload;
+    if (options.watch) {
+        const std::string levels =
+            (std::filesystem::path(assets).parent_path() / "tools/levels/levels.json").string();
+        reload = std::make_unique<HotReload>(assets, levels, *inspector);
+    }
     bool first = true;
     session.frames = uint64_t(host->Run(options.frames > 0 ? options.frames : -1, [&] {
+        if (reload) reload->AfterFrame();
         if (!first) return;
         first = false;
         if (options.startupTime) {
@@ -142,6 +151,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         }
     }));
     const TraceStamp last = QuitRun(*engine);
+    reload.reset();
     inspector.reset();
     host.reset();
     engine.reset();

@@ -91,6 +91,8 @@ int RunReplay(const SimOptions& options) {
     const ScratchStore store(session.store);
     Store::Open(store.Path());
     engine->SetScreenSize(session.width, session.height);
+    const auto& inset = session.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(session.seed);
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;

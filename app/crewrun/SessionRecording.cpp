@@ -79,6 +79,7 @@ std::string SessionRecording::ToJson() const {
     doc["scene"] = scene;
     doc["seed"] = seed;
     doc["size"] = {width, height};
+    doc["safeArea"] = safeArea;
     json storeJson = json::object();
     for (const auto& [key, value] : store)
         storeJson[key] = value;
@@ -138,6 +139,18 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
     }
     out.width = size[0].get<int>();
     out.height = size[1].get<int>();
+
+    const json& inset = doc.value("safeArea", json::array({0, 0, 0, 0}));
+    if (!inset.is_array() || inset.size() != 4) {
+        return r.Fail("/safeArea", "expected [top, right, bottom, left] in pixels");
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (!inset[i].is_number_integer() || inset[i].get<int64_t>() < 0 ||
+            inset[i].get<int64_t>() > 16384) {
+            return r.Fail("/safeArea/" + std::to_string(i), "expected pixels from 0 to 16384");
+        }
+        out.safeArea[i] = inset[i].get<int>();
+    }
 
     const json& store = doc.value("store", json::object());
     std::string problem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct SessionRecording {
     /// Screen size in pixels when the scene loaded.
     int width = 0;
     int height = 0;
+    /// Safe-area insets in pixels: top, right, bottom, left.
+    std::array<int, 4> safeArea{};
     /// The store's content before the session.
     platform::StoreValues store;
     /// Frames the window ran.

@@ -97,8 +97,9 @@ bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, s
     if (options.help) return true;
     if (!options.replay.empty()) {
         // The recording decides what these would.
-        for (const std::string_view name : {"--scene", "--seconds", "--frames", "--fps", "--size",
-                                            "--input", "--store", "--seed", "--screenshot"}) {
+        for (const std::string_view name :
+             {"--scene", "--seconds", "--frames", "--fps", "--size", "--input", "--store", "--seed",
+              "--screenshot", "--safe-area"}) {
             for (const std::string_view arg : args) {
                 if (arg == name || (arg.starts_with(name) && arg[name.size()] == '=')) {
                     error = std::string(name);

@@ -13,6 +13,11 @@
 namespace crewtest {
 
 ProcessResult RunCrewrun(const std::vector<std::string>& args, unsigned limitSeconds) {
+    return RunCrewrunWhile(args, {}, limitSeconds);
+}
+
+ProcessResult RunCrewrunWhile(const std::vector<std::string>& args,
+                              const std::function<void(pid_t)>& during, unsigned limitSeconds) {
     platform::testing::TempFolder dir;
     const std::string outPath = dir.File("stdout");
     const std::string errPath = dir.File("stderr");
@@ -39,6 +44,7 @@ ProcessResult RunCrewrun(const std::vector<std::string>& args, unsigned limitSec
         ADD_FAILURE() << "fork failed";
         return result;
     }
+    if (during) during(pid);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "waitpid failed";
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

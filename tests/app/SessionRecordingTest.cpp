@@ -18,6 +18,7 @@ TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     r.seed = 18446744073709551615u;
     r.width = 540;
     r.height = 960;
+    r.safeArea = {44, 0, 34, 0};
     r.store = {{"coins", 3}};
     r.frames = 2;
     r.clock = {12345.000000001, 12345.016666667, 12345.1 + 1e-12};
@@ -38,6 +39,7 @@ TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.store, r.store);
+    EXPECT_EQ(back.safeArea, r.safeArea);
     EXPECT_EQ(back.clock, r.clock) << "readings survive to the last bit";
     ASSERT_EQ(back.events.size(), 3u);
     EXPECT_EQ(back.events[0].event.pointer.position.y, 900.5f);
