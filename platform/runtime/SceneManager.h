@@ -53,6 +53,9 @@ public:
     const std::string& LoadedFrom() const { return loadedFrom_; }
     /// The message of the last failed load; empty when none failed.
     const std::string& LastError() const { return lastError_; }
+    /// Loads that failed since this manager was made (a run that lost a level to bad data
+    /// must not end as a success).
+    size_t FailedLoadCount() const { return failedLoads_; }
     /// Requests an unload of the active scene at the start of a later frame, queued with
     /// the loads; `onUnloaded` runs after its objects were destroyed.
     void UnloadActiveSceneAsync(std::function<void()> onUnloaded = {});
@@ -89,6 +92,7 @@ private:
     SceneSource source_;
     std::deque<Request> queue_;
     std::string lastError_;
+    size_t failedLoads_ = 0;
     std::string loadedFrom_;
     int nextRequest_ = 1;
     bool replacing_ = false;

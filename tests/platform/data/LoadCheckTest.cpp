@@ -164,6 +164,12 @@ std::vector<CheckCase> Cases() {
              R"("fields": {"velocity": [3e38, 3e38]}}, {"type": "platform::CircleCollider2D"}]})"),
          {"scenes/Check.json: /objects/0/components/0/fields/velocity: velocity (3e+38, 3e+38) "
           "is beyond the limit of 100000 world units per s"}},
+        {"ManyBodiesOnOneObject",
+         Objects(R"({"name": "Ball", "components": [{"type": "platform::SphereCollider"}, )"
+                 R"({"type": "platform::PhysicsBody"}, {"type": "platform::PhysicsBody"}, )"
+                 R"({"type": "platform::PhysicsBody"}]})"),
+         {"scenes/Check.json: /objects/0/components/2: 'Ball' has 3 platform::PhysicsBody "
+          "components; an object is moved by one body"}},
         {"MaterialEntryWithoutNameAtTheEntry",
          Drawn(),
          {"materials/Check.json: /fields/colors/1: missing \"name\": the colour property of "
