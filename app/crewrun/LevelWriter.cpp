@@ -129,7 +129,21 @@ void AddTrack(const nlohmann::json& level, const std::vector<TrackMarker>& marke
 void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects) {
     const Vector3 across{width / kPieceWidth, 1.0f, 1.0f};
     const TrackFrame gate = track.At(gateAt);
-    objects.push_back(Piece("Gate", "", Place(gate.position, YawOf(gate.forward), across)));
+    objects.push_back(
+        Piece("Gate", "", Place(gate.position, YawOf(gate.forward), across),
+              Json::array({Set("Korvane::GatePop", {{"finishCamera", "#finishcam"}})})));
+    // Higher and farther back than the rig from the gate on: the followers the gate stops
+    // pass under the view small instead of filling it.
+    const Vector3 finishOffset = gate.forward * -15.0f + Vector3{0, 8.5f, 0};
+    Json finishCam =
+        Piece("WinCamera", "FinishCamera", Place(gate.position + finishOffset),
+              Json::array({Set("platform::VirtualCamera", {{"priority", 5},
+                                                           {"follow", "#camfocus"},
+                                                           {"followOffset", Vec(finishOffset)},
+                                                           {"lookAt", "#camfocus"},
+                                                           {"fieldOfView", 60}})}));
+    finishCam["id"] = "finishcam";
+    objects.push_back(std::move(finishCam));
     const TrackFrame end = track.At(1.0f);
     const float yawEnd = YawOf(end.forward);
     objects.push_back(Piece("Finish", "",
@@ -140,6 +154,8 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
         Piece("Confetti", "", Place(end.position + end.forward * 3.0f + Vector3{0, 4, 0}));
     confetti["id"] = "confetti";
     objects.push_back(std::move(confetti));
+    // The words that pop over the gate and the hits.
+    objects.push_back(Piece("Pops"));
     Json focus = Piece("WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
                        Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}));
     focus["id"] = "winfocus";
@@ -147,7 +163,7 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
     // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
     // face the way they came. Switched off, so it does not take the camera from the rig; the
     // win timeline's shot uses it all the same.
-    const Vector3 winOffset = end.forward * -5.0f + end.right * 2.6f + Vector3{0, 1.6f, 0};
+    const Vector3 winOffset = end.forward * -7.0f + end.right * 3.2f + Vector3{0, 2.3f, 0};
     Json winCam =
         Piece("WinCamera", "", Place(end.position + winOffset),
               Json::array({Set("platform::VirtualCamera", {{"follow", "#winfocus"},

@@ -76,6 +76,7 @@ struct Reader {
 std::string SessionRecording::ToJson() const {
     json doc;
     doc["recording"] = 1;
+    doc["host"] = host;
     doc["scene"] = scene;
     doc["seed"] = seed;
     doc["size"] = {width, height};
@@ -122,6 +123,10 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
     if (!doc.is_object() || doc.value("recording", 0) != 1) {
         error = r.where + ": not a session recording (expected an object with \"recording\": 1)";
         return false;
+    }
+    out.host = doc.value("host", json("window")).is_string() ? doc.value("host", "window") : "";
+    if (out.host != "window" && out.host != "web") {
+        return r.Fail("/host", "expected \"window\" or \"web\"");
     }
     if (!doc.contains("scene") || !doc["scene"].is_string()) {
         return r.Fail("/scene", "expected the scene's name or path (empty: the showcase)");

@@ -20,6 +20,8 @@ struct SessionRecording {
         platform::HostEvent event;
     };
 
+    /// The host that played it: "window" or "web" (whose events also leave trace records).
+    std::string host = "window";
     /// Scene as given to play (name or path); the asset root is the replayer's.
     std::string scene;
     uint64_t seed = 1;

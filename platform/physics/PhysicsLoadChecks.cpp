@@ -36,11 +36,22 @@ float Magnitude(const Vector3& v) {
 float Magnitude(float v) {
     return std::fabs(v);
 }
+// Built with append: GCC 12 at -O3 reports a false overlap on "literal" + string chains.
 std::string Text(const Vector2& v) {
-    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ")";
+    return std::string("(")
+        .append(DataNumber(v.x))
+        .append(", ")
+        .append(DataNumber(v.y))
+        .append(")");
 }
 std::string Text(const Vector3& v) {
-    return "(" + DataNumber(v.x) + ", " + DataNumber(v.y) + ", " + DataNumber(v.z) + ")";
+    return std::string("(")
+        .append(DataNumber(v.x))
+        .append(", ")
+        .append(DataNumber(v.y))
+        .append(", ")
+        .append(DataNumber(v.z))
+        .append(")");
 }
 std::string Text(float v) {
     return DataNumber(v);
@@ -58,13 +69,19 @@ void CheckBody(const Object& object, LoadReport& report) {
     // The worlds would cut such a speed at the first step; in data it is a mistake.
     if (Magnitude(body.velocity) > physics::kMaxSpeed) {
         report.Error(body, "velocity",
-                     "velocity " + Text(body.velocity) + " is beyond the limit of " +
-                         std::to_string(int64_t(physics::kMaxSpeed)) + " world units per s");
+                     std::string("velocity ")
+                         .append(Text(body.velocity))
+                         .append(" is beyond the limit of ")
+                         .append(std::to_string(int64_t(physics::kMaxSpeed)))
+                         .append(" world units per s"));
     }
     if (Magnitude(body.angularVelocity) > physics::kMaxAngularSpeed) {
         report.Error(body, "angularVelocity",
-                     "angularVelocity " + Text(body.angularVelocity) + " is beyond the limit of " +
-                         std::to_string(int64_t(physics::kMaxAngularSpeed)) + " radians per s");
+                     std::string("angularVelocity ")
+                         .append(Text(body.angularVelocity))
+                         .append(" is beyond the limit of ")
+                         .append(std::to_string(int64_t(physics::kMaxAngularSpeed)))
+                         .append(" radians per s"));
     }
     // The object-wide checks run for its first body only, so they cost one pass per object
     // however many bodies it carries.

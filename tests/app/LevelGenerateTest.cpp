@@ -36,7 +36,8 @@ TEST(LevelComposer, LevelsPassTheCheckAndABatchUsesEveryKind) {
         std::set<std::string> kinds;
         json levels = json::array();
         for (int place = 0; place < 5; ++place) {
-            json level = crewrun::ComposeLevel(seed, place, 5, "M" + std::to_string(place));
+            json level = crewrun::ComposeLevel(seed, place, 5,
+                                               std::string("M").append(std::to_string(place)));
             for (const json& item : level["items"])
                 kinds.insert(item["kind"].get<std::string>());
             levels.push_back(std::move(level));
@@ -99,12 +100,13 @@ TEST(CrewrunLevels, GeneratedLevelsAreStableCheckedAndWon) {
     for (const auto& f : fs::recursive_directory_iterator(dir.File("a"))) {
         if (!f.is_regular_file()) continue;
         const std::string rel = fs::relative(f.path(), dir.File("a")).string();
-        EXPECT_EQ(TempFolder::Read(f.path().string()), TempFolder::Read(dir.File("b/" + rel)))
+        EXPECT_EQ(TempFolder::Read(f.path().string()), TempFolder::Read(dir.File("b/").append(rel)))
             << rel;
     }
-    for (const char* scene : {"Made0003", "Made0004", "Made0005"})
-        EXPECT_EQ(TempFolder::Read(dir.File(std::string("s/scenes/") + scene + ".json")),
-                  TempFolder::Read(dir.File(std::string("a/scenes/") + scene + ".json")));
+    for (const char* scene : {"Made0003", "Made0004", "Made0005"}) {
+        const std::string file = std::string("/scenes/").append(scene).append(".json");
+        EXPECT_EQ(TempFolder::Read(dir.File("s" + file)), TempFolder::Read(dir.File("a" + file)));
+    }
     EXPECT_FALSE(fs::exists(dir.File("s/scenes/Made0002.json")));
 
     const auto check = RunCrewrun({"check", "--levels", dir.File("a")});

@@ -14,6 +14,7 @@ using platform::HostEvent;
 
 TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     SessionRecording r;
+    r.host = "web";
     r.scene = "Start";
     r.seed = 18446744073709551615u;
     r.width = 540;
@@ -36,6 +37,7 @@ TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     SessionRecording back;
     std::string error;
     ASSERT_TRUE(SessionRecording::Parse(r.ToJson(), "s.json", back, error)) << error;
+    EXPECT_EQ(back.host, "web");
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.store, r.store);
@@ -54,6 +56,7 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
         const char* error;
     } rows[] = {
         {"[]", "r.json: not a session recording (expected an object with \"recording\": 1)"},
+        {R"({"recording":1,"host":"phone"})", "r.json: /host: expected \"window\" or \"web\""},
         {head + R"("frames":1,"clock":[]})",
          "r.json: /clock: expected the engine's clock readings, at least one"},
         {head + R"("frames":1,"clock":[2,1]})",

@@ -160,7 +160,9 @@ void WebHost::RefreshSize() {
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     if (w != context_->DrawableWidth() || h != context_->DrawableHeight()) context_->Resize(w, h);
     pointer_.SetSizes(cssW, cssH, w, h);
+    const bool resized = w != engine_->ScreenWidth() || h != engine_->ScreenHeight();
     engine_->SetScreenSize(w, h);
+    if (resized && observer_) observer_({HostEvent::Kind::Resize, {}, w, h});
     double css[4] = {0, 0, 0, 0};
     crew_safe_area_css(options_.canvas.c_str(), css);
     int px[4];
@@ -180,6 +182,7 @@ void WebHost::Handle(const HostEvent& e) {
                              {"y", e.pointer.position.y}});
             }
             Input::PushPointer(e.pointer.action, e.pointer.position);
+            if (observer_) observer_(e);
             break;
         case HostEvent::Kind::Pause:
         case HostEvent::Kind::Resume: {
@@ -188,6 +191,7 @@ void WebHost::Handle(const HostEvent& e) {
             paused_ = paused;
             Trace::Emit("app", {{"paused", paused}});
             engine_->AppPause(paused);
+            if (observer_) observer_(e);
             // A page may be closed while hidden without another chance to save.
             if (paused) PersistStorage();
             break;
