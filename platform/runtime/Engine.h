@@ -40,7 +40,8 @@ struct EngineConfig {
 /// A frame: pending starts -> due physics steps (each: pending starts, OnPhysicsStep,
 /// systems' PhysicsStep) -> pending starts -> OnUpdate, systems' Update -> delayed calls and
 /// sequences whose waits elapsed -> OnLateUpdate, systems' LateUpdate -> end-of-frame waits
-/// -> deferred destruction -> systems' EndFrame.
+/// -> deferred destruction -> systems' EndFrame. After the steps the frame's share of the
+/// next step is set, from which everything after reads drawn poses (Transform::DrawnPosition).
 class Engine final : public FrameLoop {
 public:
     explicit Engine(EngineConfig config = {});
