@@ -169,13 +169,24 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Building one camera's draw list without a GPU: culling, grouping and sorting.
+// Building one camera's draw list without a GPU: culling, grouping and sorting. With a
+// second argument of 1 the crew (and its shadows) moved in the last physics step, so each is
+// drawn between its step poses, as while running.
 void BM_BuildDrawList(benchmark::State& state) {
     const int crew = static_cast<int>(state.range(0));
     platform::testing::World world;
     Scene scene;
     scene.Build(world, crew);
     world.Step(1);
+    if (state.range(1) != 0) {
+        std::vector<SkinnedMeshRenderer*> guys;
+        world.GetEngine().FindAll(guys);
+        Transform::BeginStep();
+        for (SkinnedMeshRenderer* g : guys)
+            g->GetTransform().Position(g->GetTransform().Position() + Vector3(0, 0, 0.2f));
+        Transform::EndStep();
+        Transform::DrawFraction(0.5f);
+    }
     DrawListBuilder builder;
     DrawList list;
     for (auto _ : state) {
@@ -184,7 +195,12 @@ void BM_BuildDrawList(benchmark::State& state) {
     }
     state.counters["batches"] = static_cast<double>(list.batches.size());
 }
-BENCHMARK(BM_BuildDrawList)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawList)
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -51,8 +51,12 @@ def obj(name, components, children=(), id=None, active=True):
         o["active"] = False
     return o
 
-def canvas(order):
-    return {"type": "platform::Canvas", "fields": {"sortingOrder": order}}
+def canvas(order, safe=False):
+    f = {"sortingOrder": order}
+    if safe:
+        # The HUD keeps out of a notch and the status bar; full-screen panels do not.
+        f["safeArea"] = True
+    return {"type": "platform::Canvas", "fields": f}
 
 def key(t, v):
     return {"time": t, "value": v}
@@ -189,7 +193,7 @@ for color, title in [("blue", "Blue"), ("green", "Green"), ("grey", "Grey"), ("p
             round_button("Restart", (0, 0), color, "icon_restart", "restart"),
             round_button("Vibration", (0, -190), color, "icon_vibration_on", "vibration")]),
         round_button("Pause", (0, 0), color, "icon_pause", "pause")], id="menu", active=False)
-    root = obj("PauseMenu" + title, [canvas(20), {"type": "KUI::PauseManager", "fields": {
+    root = obj("PauseMenu" + title, [canvas(20, safe=True), {"type": "KUI::PauseManager", "fields": {
         "buttonVibrationSprites": ["icon_vibration_on", "icon_vibration_off"],
         "buttonPauseSprites": ["icon_pause", "icon_close"],
         "buttonPause": "#pause/platform::UIButton",
@@ -305,7 +309,7 @@ SLIDE_OUT = clip("CoinsHide", 0.3, [px("", [(0, 0), (0.3, -420)]),
 COINS = controller("Coins", [("Show", SLIDE_IN), ("Hide", SLIDE_OUT)],
                    [{"to": "Hide", "trigger": "hide"}], ["hide"])
 # Over the end screens, so the reward is seen to land on an undimmed counter.
-template("Coins/Coins", obj("Coins", [canvas(35), {"type": "KUI::CoinsManager", "fields": {
+template("Coins/Coins", obj("Coins", [canvas(35, safe=True), {"type": "KUI::CoinsManager", "fields": {
     "container": "#frame/platform::UIButton",
     "coinsText": "#count/platform::TextLabel",
     "containerImage": "#frame/platform::UIImage",
@@ -341,7 +345,7 @@ def sparks(name, color, speed, rate):
 
 def progress_bar(name, shape):
     w = 760
-    root = obj(name, [canvas(12), {"type": "KUI::ProgressbarManager", "fields": {
+    root = obj(name, [canvas(12, safe=True), {"type": "KUI::ProgressbarManager", "fields": {
         "progressContainerImage": "#base/platform::UIImage",
         "progressImageFill": "#fill/platform::UIImage",
         "containersSprites": ["bar_%s_grey" % shape, "bar_%s_blue" % shape],
@@ -354,7 +358,8 @@ def progress_bar(name, shape):
         "container": "#bar",
         "speedPointsAnimation": 0.35,
         "offsetStartXSpike": 0}}], [
-        obj("Holder", [rect((0, -300), (w, 64), anchor=(0.5, 1))], [
+        # The second row of the top bar, under the coins, the level and the pause button.
+        obj("Holder", [rect((0, -262), (w, 64), anchor=(0.5, 1))], [
          obj("Bar", [rect((0, 0), (w, 64)), animator(BAR)], [
             obj("Shadow", [rect((0, -6), (w + 16, 80)),
                            image("bar_" + shape, SHADOW, "Sliced")]),
@@ -382,7 +387,7 @@ for i in range(5):
     d = obj("Dot%d" % i, [rect((x, 0), (64, 64)), image("circle_white")], id="dot%d" % i)
     d["transform"] = {"scale": [0, 0, 0]}
     dots.append(d)
-template("ProgressBar/DotProgressbar", obj("DotProgressbar", [canvas(12), {
+template("ProgressBar/DotProgressbar", obj("DotProgressbar", [canvas(12, safe=True), {
     "type": "KUI::DotProgressbarManager", "fields": {
         "progressContainerImage": "#base/platform::UIImage",
         "containersSprites": ["panel_rounded_blue", "panel_rounded_grey", "panel_rounded_pink",
@@ -390,7 +395,7 @@ template("ProgressBar/DotProgressbar", obj("DotProgressbar", [canvas(12), {
         "container": "#bar",
         "dots": ["#dot%d" % i for i in range(5)],
         "speedPointsAnimation": 0.4}}], [
-    obj("Holder", [rect((0, -300), (560, 112), anchor=(0.5, 1))], [
+    obj("Holder", [rect((0, -270), (560, 112), anchor=(0.5, 1))], [
         obj("Bar", [rect((0, 0), (560, 112)), animator(BAR)], [
             obj("Base", [rect((0, 0), (560, 112)), image("panel_rounded_blue", WHITE,
                                                          "Sliced")], id="base")] + slots + dots,
@@ -398,25 +403,27 @@ template("ProgressBar/DotProgressbar", obj("DotProgressbar", [canvas(12), {
 
 # ---- level label ----------------------------------------------------------------------
 
-template("KUILevel/KUILevel", obj("KUILevel", [canvas(11), {
+template("KUILevel/KUILevel", obj("KUILevel", [canvas(11, safe=True), {
     "type": "KUI::KUILevelManager", "fields": {
         "colorsText": ["#FFFFFF", "#3D8CF2", "#4CCC66", "#F56BA8", "#9EA1A8", "#9E66E6"],
         "textLevel": "#number/platform::TextLabel",
         "speedAnimation": 0.4}}], [
-    # "LEVEL" then the number, one row under the progress bar; the caption is no part of the
-    # label's text (a plain number) and fades with it.
+    # "LEVEL" then the number, in the top bar between the coins and the pause button, off the
+    # road; the caption is no part of the label's text (a plain number) and fades with it.
     # A dark translucent pill behind the row keeps white type readable on a light track.
-    obj("Badge", [rect((0, -455), (480, 150), anchor=(0.5, 1)),
+    # A little right of the centre: the middle of the gap between the coins and the pause
+    # button, on tall phones as on 16:9 ones.
+    obj("Badge", [rect((60, -115), (260, 96), anchor=(0.5, 1)),
                   image("panel_rounded", (0.08, 0.1, 0.18, 0), "Sliced"),
                   {"type": "KUI::FollowAlpha", "fields": {
                       "source": "#number/platform::TextLabel", "scale": 0.35}}]),
     # The row is centred for one- and two-digit numbers.
-    obj("Caption", [rect((44, -455), (420, 150), anchor=(0.5, 1), pivot=(1, 0.5)),
-                    text("LEVEL", 84, (1, 1, 1, 0), align="MiddleRight"),
+    obj("Caption", [rect((86, -115), (220, 96), anchor=(0.5, 1), pivot=(1, 0.5)),
+                    text("LEVEL", 50, (1, 1, 1, 0), align="MiddleRight"),
                     {"type": "KUI::FollowAlpha", "fields": {
                         "source": "#number/platform::TextLabel", "scale": 0.9}}]),
-    obj("Level", [rect((68, -455), (420, 150), anchor=(0.5, 1), pivot=(0, 0.5)),
-                  text("1", 120, (1, 1, 1, 0), align="MiddleLeft")], id="number")]))
+    obj("Level", [rect((100, -115), (220, 96), anchor=(0.5, 1), pivot=(0, 0.5)),
+                  text("1", 72, (1, 1, 1, 0), align="MiddleLeft")], id="number")]))
 
 # ---- gratifications -------------------------------------------------------------------
 

@@ -45,6 +45,15 @@ ArgParser& ArgParser::SizeOption(int& width, int& height, std::string_view what)
                   });
 }
 
+ArgParser& ArgParser::SafeAreaOption(std::array<int, 4>& insets) {
+    return Option("--safe-area", "T,R,B,L",
+                  "pixels covered along the top, right, bottom and left edges (a notch, status "
+                  "bar; default 0,0,0,0)",
+                  [&insets](std::string_view v, std::string& e) {
+                      return ToInsets(v, kMaxScreenSide, insets, e);
+                  });
+}
+
 ArgParser& ArgParser::TraceOption(std::string& file) {
     return Option("--trace", "FILE", "write trace records there, one JSON object per line",
                   [&file](std::string_view v, std::string& e) { return ToOutputFile(v, file, e); });
@@ -276,6 +285,27 @@ bool ArgParser::ToOutputFolder(std::string_view text, std::string& out, std::str
         if (!at.has_parent_path() || at.parent_path() == at) return true;  // relative: the cwd
         at = at.parent_path();
     }
+}
+
+bool ArgParser::ToInsets(std::string_view text, int maxSide, std::array<int, 4>& insets,
+                         std::string& error) {
+    std::array<int, 4> read{};
+    size_t from = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const size_t comma = i + 1 < read.size() ? text.find(',', from) : text.size();
+        int64_t v = 0;
+        std::string ignored;
+        if (comma == std::string_view::npos ||
+            !ToInt(text.substr(from, comma - from), 0, maxSide, v, ignored)) {
+            error = "expected TOP,RIGHT,BOTTOM,LEFT in pixels, each from 0 to ";
+            error.append(std::to_string(maxSide));
+            return false;
+        }
+        read[i] = int(v);
+        from = comma + 1;
+    }
+    insets = read;
+    return true;
 }
 
 bool ArgParser::ToSize(std::string_view text, int maxSide, int& width, int& height,

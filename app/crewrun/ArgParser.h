@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -36,6 +37,9 @@ public:
     // the target holds when the option is added.
     /// "--size WxH"; `what` names the surface ("window", "screen").
     ArgParser& SizeOption(int& width, int& height, std::string_view what);
+    /// "--safe-area T,R,B,L": pixels a notch or system bars cover along each edge (top,
+    /// right, bottom, left), stored in that order.
+    ArgParser& SafeAreaOption(std::array<int, 4>& insets);
     /// "--trace FILE": trace records, one JSON object per line.
     ArgParser& TraceOption(std::string& file);
     /// "--store PATH"; `whenMissing` says what is used without it.
@@ -69,6 +73,9 @@ public:
     /// folder above it writable.
     static bool ToOutputFolder(std::string_view text, std::string& out, std::string& error);
     /// "WxH" in pixels, each side from 1 to `maxSide`.
+    /// "T,R,B,L": four whole pixel counts from 0 to `maxSide`.
+    static bool ToInsets(std::string_view text, int maxSide, std::array<int, 4>& insets,
+                         std::string& error);
     static bool ToSize(std::string_view text, int maxSide, int& width, int& height,
                        std::string& error);
     static bool ToNumber(std::string_view text, double minExclusive, double max, double& out,

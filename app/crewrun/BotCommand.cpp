@@ -317,7 +317,6 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         }
         assets = overlay->Root();
     }
-    if (o.runs > 0) return RunDifficulty(o, assets, out, err);
     std::vector<std::string> levels;
     std::string error;
     if (!ReadLevelSet(assets, levels, error)) {
@@ -329,6 +328,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             << " levels\n";
         return 2;
     }
+    if (o.runs > 0) return RunDifficulty(o, assets, out, err);
 
     std::ofstream traceFile;
     if (!o.trace.empty()) {

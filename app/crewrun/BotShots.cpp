@@ -16,8 +16,8 @@ std::string LevelName(int n) {
 void BotShots::Frame(double now, const BotPilot& pilot, bool levelEnded, bool moreToPlay,
                      const Shoot* shoot) {
     const int ended = int(pilot.Results().size());
-    if (levelEnded) step_ = Step::EndScreen;
-    if (shoot && (moreToPlay || step_ == Step::EndScreen)) {
+    if (levelEnded) step_ = pilot.Results().back().won ? Step::Win : Step::EndScreen;
+    if (shoot && (moreToPlay || step_ == Step::Win || step_ == Step::EndScreen)) {
         const std::string level = LevelName(pilot.LevelNumber());
         switch (step_) {
             case Step::Start:
@@ -38,6 +38,13 @@ void BotShots::Frame(double now, const BotPilot& pilot, bool levelEnded, bool mo
                 if (pilot.EstimatedTrackTime(now) > double(pilot.GateAt()) - 0.02) {
                     (*shoot)(level + "-gate");
                     step_ = Step::AwaitEnd;
+                }
+                break;
+            case Step::Win:
+                // The win shot has closed on the dancing crew, before the complete screen.
+                if (now > pilot.LastEnd() + 2.5) {
+                    (*shoot)(LevelName(pilot.Results().back().level) + "-win");
+                    step_ = Step::EndScreen;
                 }
                 break;
             case Step::EndScreen:

@@ -9,7 +9,8 @@ namespace crewrun {
 class BotPilot;
 
 /// When the bot takes a level's screenshots: the start screen once the hint is up, the run
-/// three seconds in, the crew at the gate, and the end screen once its button shows.
+/// three seconds in, the crew at the gate, the win shot of a won level, and the end screen
+/// once its button shows.
 class BotShots {
 public:
     /// Saves the frame being shown under `name` ("level03-run").
@@ -27,6 +28,7 @@ private:
         Run,        // level started, waiting three seconds
         Gate,       // waiting for the crew to reach the gate
         AwaitEnd,   // shots of the run taken, waiting for the level's end
+        Win,        // level won, waiting for the win shot to close on the crew
         EndScreen,  // level ended, waiting for the continue button
         AwaitNext,  // end screen taken, waiting for the next level to show
     };

@@ -12,6 +12,7 @@
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
 #include "app/crewrun/LevelCheck.h"
+#include "app/crewrun/LevelOverlay.h"
 #include "platform/data/AssetCache.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/log/Console.h"
@@ -25,7 +26,7 @@ enum class FileKind { Scene, Template, Settings, Other };
 
 // What a file holds, from its top-level keys; the loaders themselves report anything deeper.
 FileKind KindOf(const std::filesystem::path& file, const std::filesystem::path& root) {
-    const std::string top = std::filesystem::relative(file, root).begin()->string();
+    const std::string top = file.lexically_relative(root).begin()->string();
     if (top == "scenes") return FileKind::Scene;
     if (top == "templates" || top == "resources") return FileKind::Template;
     if (top == "settings" || top == "anim" || top == "materials" || top == "meshes" ||
@@ -35,7 +36,7 @@ FileKind KindOf(const std::filesystem::path& file, const std::filesystem::path& 
 }
 
 std::string AssetPathOf(const std::filesystem::path& file, const std::filesystem::path& root) {
-    std::string p = std::filesystem::relative(file, root).generic_string();
+    std::string p = file.lexically_relative(root).generic_string();
     return p.substr(0, p.size() - 5);  // without ".json"
 }
 
@@ -43,10 +44,16 @@ std::string AssetPathOf(const std::filesystem::path& file, const std::filesystem
 
 int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
-    std::string assets;
+    std::string assets, levelsDir;
     bool help = false;
-    ArgParser parser("crewrun check [--assets DIR]");
-    parser.AssetsOption(assets).Flag("--help", "show this help", [&] { help = true; });
+    ArgParser parser("crewrun check [--assets DIR] [--levels DIR]");
+    parser.AssetsOption(assets)
+        .Option(
+            "--levels", "DIR",
+            "check a level folder (settings/LevelSet.json, scenes/, levels.json) laid over "
+            "the assets",
+            [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, levelsDir, e); })
+        .Flag("--help", "show this help", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
         return UsageError(err, "check", error);
@@ -62,8 +69,25 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         return 1;
     }
 
+    // A level folder is checked as the game plays it: laid over the project's assets.
+    std::unique_ptr<LevelOverlay> overlay;
+    fs::path description = fs::path(assets).parent_path() / "tools/levels/levels.json";
+    std::string descriptionName = "tools/levels/levels.json";
+    if (!levelsDir.empty()) {
+        std::string why;
+        overlay = LevelOverlay::Make(assets, levelsDir, why);
+        if (!overlay) {
+            err << "crewrun check: --levels " << levelsDir << ": " << why << "\n";
+            return 1;
+        }
+        assets = overlay->Root();
+        description = fs::path(levelsDir) / "levels.json";
+        descriptionName = description.string();
+    }
+
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(assets, ec);
+    for (auto it = fs::recursive_directory_iterator(
+             assets, fs::directory_options::follow_directory_symlink, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec) && it->path().extension() == ".json")
             files.push_back(it->path());
@@ -102,13 +126,11 @@ int CheckCommand(std::span<const std::string_view> args, std::ostream& out, std:
         engine.reset();
     }
     // The level description beside the asset root is data too, checked as strictly.
-    const fs::path levels = fs::path(assets).parent_path() / "tools/levels/levels.json";
-    if (fs::is_regular_file(levels, ec)) {
-        nlohmann::json description;
+    if (fs::is_regular_file(description, ec)) {
+        nlohmann::json levels;
         std::vector<platform::DataError> errors;
         ++checked;
-        if (!ReadLevelDescription(levels.string(), "tools/levels/levels.json", assets, description,
-                                  errors)) {
+        if (!ReadLevelDescription(description.string(), descriptionName, assets, levels, errors)) {
             ++failed;
             for (const platform::DataError& e : errors)
                 err << e.Line() << "\n";

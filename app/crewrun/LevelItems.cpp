@@ -52,6 +52,8 @@ bool PlaceLevelItem(const LevelItem& it, const LevelTrack& track, int index, flo
                                    {1.4f, 1.2f, 1.0f},
                                    LevelJson::array({Set("Korvane::Moving", std::move(moving))})));
     } else if (it.kind == "spinner") {
+        // The bar turns on a post that stands still; the post is only a look.
+        objects.push_back(Piece("SpinnerPost", Cat("SpinnerPost_", index), Place(f.position, yaw)));
         objects.push_back(
             Obstacle(theme.Piece("Spinner"), Cat("Spinner_", index), f, 0.5f,
                      {it.j.value("length", width * 0.6f), 0.5f, 0.5f},
@@ -63,12 +65,15 @@ bool PlaceLevelItem(const LevelItem& it, const LevelTrack& track, int index, flo
         const float dir = it.side > 0.0f ? -1.0f : 1.0f;
         LevelJson arm = Place({dir * len * 0.5f, 0.0f, 0.0f});
         arm["scale"] = Vec({len, 0.5f, 0.5f});
-        objects.push_back(
-            Piece("Swinger", Cat("Swinger_", index), Place(f.position + Vector3{0, 0.5f, 0}, yaw),
-                  LevelJson::array(
-                      {Set("Korvane::MovingAdvanced", {{"angleOffset", it.j.value("angle", 60.0f)},
-                                                       {"time360", it.j.value("time360", 2.5f)}})}),
-                  LevelJson::array({Piece(theme.Piece("SwingerArm"), "", std::move(arm))})));
+        objects.push_back(Piece(
+            "Swinger", Cat("Swinger_", index), Place(f.position + Vector3{0, 0.5f, 0}, yaw),
+            LevelJson::array(
+                {Set("Korvane::MovingAdvanced", {{"angleOffset", it.j.value("angle", 60.0f)},
+                                                 {"time360", it.j.value("time360", 2.5f)}})}),
+            LevelJson::array({Piece(theme.Piece("SwingerArm"), "", std::move(arm)),
+                              // A mallet over the arm's far end: a look, the arm hits.
+                              Piece("SwingerHead", "",
+                                    Place({dir * std::max(len - 0.35f, 0.0f), 0.0f, 0.0f}))})));
     } else if (it.kind == "waiting") {
         const int count = it.j.value("count", 2);
         for (int k = 0; k < count; ++k) {

@@ -129,7 +129,21 @@ void AddTrack(const nlohmann::json& level, const std::vector<TrackMarker>& marke
 void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects) {
     const Vector3 across{width / kPieceWidth, 1.0f, 1.0f};
     const TrackFrame gate = track.At(gateAt);
-    objects.push_back(Piece("Gate", "", Place(gate.position, YawOf(gate.forward), across)));
+    objects.push_back(
+        Piece("Gate", "", Place(gate.position, YawOf(gate.forward), across),
+              Json::array({Set("Korvane::GatePop", {{"finishCamera", "#finishcam"}})})));
+    // Higher and farther back than the rig from the gate on: the followers the gate stops
+    // pass under the view small instead of filling it.
+    const Vector3 finishOffset = gate.forward * -15.0f + Vector3{0, 8.5f, 0};
+    Json finishCam =
+        Piece("WinCamera", "FinishCamera", Place(gate.position + finishOffset),
+              Json::array({Set("platform::VirtualCamera", {{"priority", 5},
+                                                           {"follow", "#camfocus"},
+                                                           {"followOffset", Vec(finishOffset)},
+                                                           {"lookAt", "#camfocus"},
+                                                           {"fieldOfView", 60}})}));
+    finishCam["id"] = "finishcam";
+    objects.push_back(std::move(finishCam));
     const TrackFrame end = track.At(1.0f);
     const float yawEnd = YawOf(end.forward);
     objects.push_back(Piece("Finish", "",
@@ -140,19 +154,25 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
         Piece("Confetti", "", Place(end.position + end.forward * 3.0f + Vector3{0, 4, 0}));
     confetti["id"] = "confetti";
     objects.push_back(std::move(confetti));
-    Json focus = Piece("WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
-                       Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}));
+    // The words that pop over the gate and the hits.
+    objects.push_back(Piece("Pops"));
+    // The win shot looks over the crew's heads, so the dancers fill the lower half, where the
+    // complete screen's popup leaves them in view.
+    Json focus = Piece(
+        "WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
+        Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}),
+        Json::array({{{"name", "Above"}, {"transform", Place({0, 1.7f, 0})}, {"id", "winlook"}}}));
     focus["id"] = "winfocus";
     objects.push_back(std::move(focus));
     // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
     // face the way they came. Switched off, so it does not take the camera from the rig; the
     // win timeline's shot uses it all the same.
-    const Vector3 winOffset = end.forward * -5.0f + end.right * 2.6f + Vector3{0, 1.6f, 0};
-    Json winCam =
-        Piece("WinCamera", "", Place(end.position + winOffset),
-              Json::array({Set("platform::VirtualCamera", {{"follow", "#winfocus"},
-                                                           {"followOffset", Vec(winOffset)},
-                                                           {"lookAt", "#winfocus"}})}));
+    const Vector3 winOffset = end.forward * -7.0f + end.right * 3.2f + Vector3{0, 2.3f, 0};
+    Json winCam = Piece(
+        "WinCamera", "", Place(end.position + winOffset),
+        Json::array({Set(
+            "platform::VirtualCamera",
+            {{"follow", "#winfocus"}, {"followOffset", Vec(winOffset)}, {"lookAt", "#winlook"}})}));
     winCam["id"] = "wincam";
     objects.push_back(std::move(winCam));
     Json win = Piece(
@@ -249,6 +269,17 @@ std::string LevelFileText(const Json& scene) {
         out += i + 1 < objects.size() ? ",\n" : "\n";
     }
     out += "]}\n";
+    return out;
+}
+
+// The level set lists the scenes in play order, one per line.
+std::string LevelSetText(const std::vector<std::string>& names) {
+    std::string out = "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+        out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
+        out += i + 1 < names.size() ? ",\n" : "\n";
+    }
+    out += "]}}\n";
     return out;
 }
 

@@ -1,10 +1,12 @@
 #include "app/crewrun/LevelsCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
 #include "app/crewrun/LevelCheck.h"
+#include "app/crewrun/LevelGenerate.h"
 #include "app/crewrun/LevelWriter.h"
 
 namespace crewrun {
@@ -30,24 +33,17 @@ std::string ReadAll(const std::filesystem::path& file) {
     return s.str();
 }
 
-// The level set lists the scenes in play order, one per line.
-std::string LevelSetText(const std::vector<std::string>& names) {
-    std::string out = "{\"type\": \"LevelSetScene\", \"fields\": {\"levelScenes\": [\n";
-    for (size_t i = 0; i < names.size(); ++i) {
-        out += "  {\"sceneName\": " + nlohmann::json(names[i]).dump() + "}";
-        out += i + 1 < names.size() ? ",\n" : "\n";
-    }
-    out += "]}}\n";
-    return out;
-}
-
 }  // namespace
 
 int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     std::string in, assets;
-    bool check = false, help = false;
-    ArgParser parser("crewrun levels [--in FILE] [--assets DIR] [--check]");
+    bool check = false, help = false, generate = false;
+    GenerateOptions gen;
+    gen.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    ArgParser parser(
+        "crewrun levels [--in FILE] [--assets DIR] [--check]\n"
+        "       crewrun levels --generate --seed S --count K --out DIR [--jobs J] [--shard I/N]");
     parser
         .Option("--in", "FILE",
                 "level description (default: tools/levels/levels.json of the project)",
@@ -57,6 +53,47 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
                 [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, assets, e); })
         .Flag("--check", "write nothing; list the files that differ and exit 1 if any",
               [&] { check = true; })
+        .Flag("--generate",
+              "compose --count new levels from --seed, prove each with the autopilot (the "
+              "expert wins it, the casual pilot's win rate falls in its band) and write them "
+              "to --out",
+              [&] { generate = true; })
+        .Option("--seed", "S", "seed of the composed levels (default 1)",
+                [&](std::string_view v, std::string& e) {
+                    return ArgParser::ToUnsigned(v, gen.seed, e);
+                })
+        .Option("--count", "K", "levels to compose, 1..1000",
+                [&](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 1, 1000, n, e)) return false;
+                    gen.count = int(n);
+                    return true;
+                })
+        .Option(
+            "--out", "DIR", "folder to write the composed level set into",
+            [&](std::string_view v, std::string& e) { return ArgParser::ToPath(v, gen.out, e); })
+        .Option("--jobs", "J", "proofs run at once (default: the cores)",
+                [&](std::string_view v, std::string& e) {
+                    int64_t n = 0;
+                    if (!ArgParser::ToInt(v, 1, 256, n, e)) return false;
+                    gen.jobs = int(n);
+                    return true;
+                })
+        .Option("--shard", "I/N", "make only the I-th (1..N) of N equal slices of the levels",
+                [&](std::string_view v, std::string& e) {
+                    const size_t slash = v.find('/');
+                    int64_t i = 0, n = 0;
+                    if (slash == std::string_view::npos ||
+                        !ArgParser::ToInt(v.substr(slash + 1), 1, 1000, n, e) ||
+                        !ArgParser::ToInt(v.substr(0, slash), 1, n, i, e)) {
+                        e = "--shard: expected I/N with 1 <= I <= N <= 1000, got '" +
+                            std::string(v) + "'";
+                        return false;
+                    }
+                    gen.shard = int(i);
+                    gen.shards = int(n);
+                    return true;
+                })
         .Flag("--help", "show this help", [&] { help = true; });
     std::string error;
     if (!parser.Parse(args, error)) {
@@ -65,6 +102,13 @@ int LevelsCommand(std::span<const std::string_view> args, std::ostream& out, std
     if (help) {
         out << parser.Usage();
         return 0;
+    }
+    if (generate) {
+        if (gen.out.empty()) return UsageError(err, "levels", "--generate needs --out DIR");
+        if (gen.shards > gen.count)
+            return UsageError(err, "levels", "--shard: more slices than --count levels");
+        gen.assets = assets;
+        return GenerateLevels(gen, out, err);
     }
     if (assets.empty()) assets = DefaultAssetRoot();
     const bool inGiven = !in.empty();

@@ -12,7 +12,12 @@ ArgParser PlayParser(PlayOptions& o) {
          "scene name under the asset root, or a path to a scene file (default: the game, Start)",
          [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.scene, e); })
         .SizeOption(o.width, o.height, "window")
+        .SafeAreaOption(o.safeArea)
         .AssetsOption(o.assets)
+        .Option(
+            "--levels", "DIR",
+            "play the level set of DIR (settings/LevelSet.json, scenes/) with the assets",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.levels, e); })
         .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
         .TraceOption(o.trace)
         .SeedOption(o.seed)
@@ -39,6 +44,10 @@ ArgParser PlayParser(PlayOptions& o) {
               [&o] { o.startupTime = true; })
         .Flag("--overlay", "draw the debug overlay (boxes of invisible volumes)",
               [&o] { o.overlay = true; })
+        .Flag("--watch",
+              "load the scene again when it, a template, a settings asset or the level "
+              "description changes (errors show in the inspector, the old scene runs on)",
+              [&o] { o.watch = true; })
         .LogLevelOption()
         .Flag("--help", "show this text", [&o] { o.help = true; });
     return p;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,8 +14,12 @@ struct PlayOptions {
     /// Window size in screen coordinates (portrait by default).
     int width = 540;
     int height = 960;
+    /// Pixels a notch or system bars cover: top, right, bottom, left.
+    std::array<int, 4> safeArea{};
     /// Asset root; empty means the default root.
     std::string assets;
+    /// A level folder laid over the assets (settings/LevelSet.json, scenes/): its set plays.
+    std::string levels;
     /// Key-value store file; empty: in memory.
     std::string store;
     /// Trace records and the session recording written there; empty: none.
@@ -29,6 +34,8 @@ struct PlayOptions {
     /// Samples per pixel of multisampling, 0 or 1 for none; -1: 4 on a GPU, none on a
     /// software rasteriser.
     int samples = -1;
+    /// Load the current scene again when its data changes on disk.
+    bool watch = false;
     /// Draw the debug overlay (gizmo boxes of invisible volumes).
     bool overlay = false;
     /// --help was given.

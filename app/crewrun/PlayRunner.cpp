@@ -9,9 +9,10 @@
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
+#include "app/crewrun/HotReload.h"
 #include "app/crewrun/Inspector.h"
 #include "app/crewrun/RunEnd.h"
-#include "app/crewrun/SessionRecording.h"
+#include "app/crewrun/SessionRecorder.h"
 #include "app/crewrun/ShowcaseScene.h"
 #include "app/crewrun/StartScene.h"
 #include "app/crewrun/StartupClock.h"
@@ -32,19 +33,7 @@ double MonotonicSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What the store file holds before the session; a file the store will refuse starts empty.
-platform::StoreValues StoreBefore(const std::string& path) {
-    platform::StoreValues values;
-    std::string text, error;
-    if (path.empty() ||
-        !platform::RegularFile::Read(path, platform::StoreFormat::kMaxFileBytes, text, error) ||
-        !platform::StoreFormat::Parse(text, values, error)) {
-        values.clear();
-    }
-    return values;
-}
-
-bool WriteRecording(const std::string& path, const SessionRecording& recording) {
+bool WriteRecording(const std::string& path, const SessionRecorder& recorder) {
     std::string error;
     std::FILE* file = platform::RegularFile::OpenForWriting(path, error);
     if (!file) {
@@ -52,7 +41,7 @@ bool WriteRecording(const std::string& path, const SessionRecording& recording) 
                                  error + ")");
         return false;
     }
-    const std::string text = recording.ToJson();
+    const std::string text = recorder.Text();
     const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (std::fclose(file) != 0 || !ok) {
         platform::Console::Error("crewrun play: cannot write the recording '" + path + "'");
@@ -68,20 +57,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     const double atRun = StartupClock::SinceProgramStart();
     TraceGuard traceGuard;
     const bool recording = !options.record.empty();
-    SessionRecording session;
+    SessionRecorder recorder;
     EngineConfig config;
-    if (recording) {
-        // Every reading is kept: frame lengths and the trace's real times alike.
-        config.clock = [&session] {
-            session.clock.push_back(MonotonicSeconds());
-            return session.clock.back();
-        };
-    }
+    if (recording) config.clock = recorder.Clock(MonotonicSeconds);
     auto engine = std::make_unique<Engine>(std::move(config));
     if (options.overlay) DebugOverlay::Enabled(true);
     // Playing keeps progress between launches, in the player's store unless told otherwise.
     const std::string storePath = options.store.empty() ? Store::DefaultPath() : options.store;
-    if (recording) session.store = StoreBefore(storePath);
     Store::Open(storePath);
     WindowHost::Options window;
     window.width = options.width;
@@ -93,28 +75,18 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         Console::Error("crewrun play: cannot open a window: " + error);
         return kNoWindowExit;  // scripts/play then plays headless
     }
+    const auto& inset = options.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (recording) {
-        host->OnEvent([&session, &engine](const HostEvent& e) {
-            SessionRecording::Event event{engine->FrameCount(), e};
-            if (e.kind == HostEvent::Kind::Resize) {
-                event.event.width = engine->ScreenWidth();
-                event.event.height = engine->ScreenHeight();
-            }
-            session.events.push_back(event);
-        });
+        host->OnEvent([&recorder, &engine](const HostEvent& e) { recorder.Event(*engine, e); });
     }
     // Goes before the host: it hangs its drawing and event hooks on it.
     auto inspector = std::make_unique<Inspector>(*engine, *host);
     const double atWindow = StartupClock::SinceProgramStart();
-    // The trace starts where a replay's does: seeded, sized, the scene about to load. The
-    // window's own clock readings until here have no counterpart in a replay.
-    if (recording) session.clock.resize(1);
+    // The trace starts where a replay's does: seeded, sized, the scene about to load.
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(options.seed);
-    session.seed = options.seed;
-    session.scene = options.scene;
-    session.width = engine->ScreenWidth();
-    session.height = engine->ScreenHeight();
+    if (recording) recorder.Begin(*engine, "window", options.scene, options.seed);
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
     if (options.scene.empty()) {
         engine->System<AssetCache>().Root(assets);
@@ -123,8 +95,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         return 1;
     }
     const double atScene = StartupClock::SinceProgramStart();
+    std::unique_ptr<HotReload> reload;
+    if (options.watch) {
+        const std::string levels =
+            (std::filesystem::path(assets).parent_path() / "tools/levels/levels.json").string();
+        reload = std::make_unique<HotReload>(assets, levels, *inspector);
+    }
     bool first = true;
-    session.frames = uint64_t(host->Run(options.frames > 0 ? options.frames : -1, [&] {
+    const int64_t frames = host->Run(options.frames > 0 ? options.frames : -1, [&] {
+        if (reload) reload->AfterFrame();
         if (!first) return;
         first = false;
         if (options.startupTime) {
@@ -138,13 +117,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
                           atScene - atWindow, now - atScene);
             out << line << std::flush;
         }
-    }));
+    });
+    recorder.Frames(uint64_t(frames));
     const TraceStamp last = QuitRun(*engine);
+    reload.reset();
     inspector.reset();
     host.reset();
     engine.reset();
     EmitRunEnd(last);
-    if (recording && !WriteRecording(options.record, session)) return 1;
+    if (recording && !WriteRecording(options.record, recorder)) return 1;
     return 0;
 }
 

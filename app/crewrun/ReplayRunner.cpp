@@ -16,6 +16,7 @@
 #include "platform/data/AssetCache.h"
 #include "platform/input/Input.h"
 #include "platform/log/Console.h"
+#include "platform/log/Trace.h"
 #include "platform/math/Random.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/runtime/Engine.h"
@@ -44,18 +45,28 @@ private:
     std::string path_;
 };
 
-void Apply(platform::Engine& engine, const platform::HostEvent& e) {
+// As the recording's host handed the event over; the web host also traces presses and
+// pauses, and those records read the clock too.
+void Apply(platform::Engine& engine, const platform::HostEvent& e, bool web) {
     using platform::HostEvent;
+    using platform::PointerAction;
     switch (e.kind) {
         case HostEvent::Kind::Pointer:
+            if (web && e.pointer.action != PointerAction::Move) {
+                platform::Trace::Emit(
+                    "input", {{"action", e.pointer.action == PointerAction::Down ? "down" : "up"},
+                              {"x", e.pointer.position.x},
+                              {"y", e.pointer.position.y}});
+            }
             platform::Input::PushPointer(e.pointer.action, e.pointer.position);
             break;
         case HostEvent::Kind::Pause:
-            engine.AppPause(true);
+        case HostEvent::Kind::Resume: {
+            const bool paused = e.kind == HostEvent::Kind::Pause;
+            if (web) platform::Trace::Emit("app", {{"paused", paused}});
+            engine.AppPause(paused);
             break;
-        case HostEvent::Kind::Resume:
-            engine.AppPause(false);
-            break;
+        }
         case HostEvent::Kind::Quit:
             if (!engine.IsQuitting()) engine.AppQuit();
             break;
@@ -91,6 +102,8 @@ int RunReplay(const SimOptions& options) {
     const ScratchStore store(session.store);
     Store::Open(store.Path());
     engine->SetScreenSize(session.width, session.height);
+    const auto& inset = session.safeArea;
+    engine->SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
     Random::Seed(session.seed);
     const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;
@@ -103,7 +116,7 @@ int RunReplay(const SimOptions& options) {
     size_t event = 0;
     for (uint64_t frame = 0; frame < session.frames && !engine->IsQuitting(); ++frame) {
         for (; event < session.events.size() && session.events[event].frame <= frame; ++event)
-            Apply(*engine, session.events[event].event);
+            Apply(*engine, session.events[event].event, session.host == "web");
         if (engine->IsQuitting()) break;
         engine->Tick();
     }

@@ -76,9 +76,11 @@ struct Reader {
 std::string SessionRecording::ToJson() const {
     json doc;
     doc["recording"] = 1;
+    doc["host"] = host;
     doc["scene"] = scene;
     doc["seed"] = seed;
     doc["size"] = {width, height};
+    doc["safeArea"] = safeArea;
     json storeJson = json::object();
     for (const auto& [key, value] : store)
         storeJson[key] = value;
@@ -122,6 +124,10 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
         error = r.where + ": not a session recording (expected an object with \"recording\": 1)";
         return false;
     }
+    out.host = doc.value("host", json("window")).is_string() ? doc.value("host", "window") : "";
+    if (out.host != "window" && out.host != "web") {
+        return r.Fail("/host", "expected \"window\" or \"web\"");
+    }
     if (!doc.contains("scene") || !doc["scene"].is_string()) {
         return r.Fail("/scene", "expected the scene's name or path (empty: the showcase)");
     }
@@ -138,6 +144,18 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
     }
     out.width = size[0].get<int>();
     out.height = size[1].get<int>();
+
+    const json& inset = doc.value("safeArea", json::array({0, 0, 0, 0}));
+    if (!inset.is_array() || inset.size() != 4) {
+        return r.Fail("/safeArea", "expected [top, right, bottom, left] in pixels");
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if (!inset[i].is_number_integer() || inset[i].get<int64_t>() < 0 ||
+            inset[i].get<int64_t>() > 16384) {
+            return r.Fail("/safeArea/" + std::to_string(i), "expected pixels from 0 to 16384");
+        }
+        out.safeArea[i] = inset[i].get<int>();
+    }
 
     const json& store = doc.value("store", json::object());
     std::string problem;

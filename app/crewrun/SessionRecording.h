@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,12 +20,16 @@ struct SessionRecording {
         platform::HostEvent event;
     };
 
+    /// The host that played it: "window" or "web" (whose events also leave trace records).
+    std::string host = "window";
     /// Scene as given to play (name or path); the asset root is the replayer's.
     std::string scene;
     uint64_t seed = 1;
     /// Screen size in pixels when the scene loaded.
     int width = 0;
     int height = 0;
+    /// Safe-area insets in pixels: top, right, bottom, left.
+    std::array<int, 4> safeArea{};
     /// The store's content before the session.
     platform::StoreValues store;
     /// Frames the window ran.

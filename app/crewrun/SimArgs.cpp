@@ -45,6 +45,7 @@ ArgParser SimParser(SimOptions& o, ShotArgs& shots) {
                     return ArgParser::ToNumber(v, 0.0, 1000.0, o.fps, e);
                 })
         .SizeOption(o.width, o.height, "screen")
+        .SafeAreaOption(o.safeArea)
         .Option("--input", "FILE", "pointer script: JSON array of {t, pointer, x, y} and {t, app}",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToInputFile(v, o.input, e);
@@ -96,8 +97,9 @@ bool ParseSimArgs(std::span<const std::string_view> args, SimOptions& options, s
     if (options.help) return true;
     if (!options.replay.empty()) {
         // The recording decides what these would.
-        for (const std::string_view name : {"--scene", "--seconds", "--frames", "--fps", "--size",
-                                            "--input", "--store", "--seed", "--screenshot"}) {
+        for (const std::string_view name :
+             {"--scene", "--seconds", "--frames", "--fps", "--size", "--input", "--store", "--seed",
+              "--screenshot", "--safe-area"}) {
             for (const std::string_view arg : args) {
                 if (arg == name || (arg.starts_with(name) && arg[name.size()] == '=')) {
                     error = std::string(name);

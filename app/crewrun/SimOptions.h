@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,8 @@ struct SimOptions {
     /// Screen size in pixels.
     int width = 1080;
     int height = 1920;
+    /// Pixels a notch or system bars cover: top, right, bottom, left.
+    std::array<int, 4> safeArea{};
     /// Pointer script (JSON), trace output and store file; empty when not given.
     std::string input;
     std::string trace;

@@ -18,6 +18,7 @@
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/runtime/Screen.h"
 #include "platform/storage/Store.h"
 
@@ -37,6 +38,8 @@ int RunSim(const SimOptions& options) {
 
     Random::Seed(options.seed);
     Screen::SetSize(options.width, options.height);
+    const auto& inset = options.safeArea;
+    Screen::SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
     if (!options.store.empty()) Store::Open(options.store);
 
     PointerScript script;
@@ -90,11 +93,13 @@ int RunSim(const SimOptions& options) {
     }
     // A run that ends early (quit, --frames 0) still writes what was asked for.
     if (host) takeDue(0.0, true);
+    // A scene the run asked for later (the next level) that failed to load fails the run.
+    const bool loadsOk = engine->System<SceneManager>().FailedLoadCount() == 0;
     const TraceStamp last = QuitRun(*engine);
     host.reset();
     engine.reset();
     EmitRunEnd(last);
-    return shotsOk ? 0 : 1;
+    return shotsOk && loadsOk ? 0 : 1;
 }
 
 }  // namespace crewrun

@@ -3,11 +3,13 @@
 // `crewrun play` starts with.
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/crewrun/PlayOptions.h"
+#include "app/crewrun/SessionRecorder.h"
 #include "app/crewrun/ShowcaseScene.h"
 #include "app/crewrun/StartScene.h"
 #include "app/web/WebPilot.h"
@@ -15,6 +17,7 @@
 #include "platform/host/web/WebHost.h"
 #include "platform/log/Console.h"
 #include "platform/log/Trace.h"
+#include "platform/math/Random.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/storage/KeyValueStore.h"
@@ -53,6 +56,20 @@ EM_JS(void, crew_page_trace, (const char* line, int size), {
 EM_JS(void, crew_page_first_frame, (), {
     if (Module.crewFirstFrame) Module.crewFirstFrame();
 });
+EM_JS(void, crew_page_download, (const char* name, const char* text, int size), {
+    if (Module.crewDownload) {  // the browser test takes the file itself
+        Module.crewDownload(UTF8ToString(name), UTF8ToString(text, size));
+        return;
+    }
+    const blob = new Blob([HEAPU8.slice(text, text + size)], {type: 'application/json'});
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+});
 // clang-format on
 
 std::string PageString(const char* key) {
@@ -64,6 +81,8 @@ std::string PageString(const char* key) {
 }
 
 struct Page {
+    // Every session is recorded, so a bug seen in the page can be handed over as one file.
+    crewrun::SessionRecorder recorder;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::WebHost> host;
     std::unique_ptr<WebPilot> pilot;
@@ -74,13 +93,29 @@ void ReportFailure(const std::string& text) {
     crew_page_failed(text.c_str());
 }
 
+Page* gPage = nullptr;
+
 }  // namespace
+
+// The page's key for it (index.html): the session so far, for `crewrun sim --replay`.
+extern "C" EMSCRIPTEN_KEEPALIVE void crew_download_recording() {
+    if (!gPage || !gPage->host) return;
+    gPage->recorder.Frames(uint64_t(gPage->host->Frames()));
+    const std::string text = gPage->recorder.Text();
+    crew_page_download("crewrun-session.json", text.data(), static_cast<int>(text.size()));
+}
 
 int main() {
     using namespace platform;
     // The page lives until it is closed; nothing here is torn down before that.
     auto* page = new Page();
-    page->engine = std::make_unique<Engine>();
+    gPage = page;
+    EngineConfig config;
+    config.clock = page->recorder.Clock([] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    });
+    page->engine = std::make_unique<Engine>(std::move(config));
     // ?trace=1 hands the trace to the page; ?pilot=1 adds the autopilot the browser test
     // turns into touches.
     const bool traced = PageString("trace") == "1";
@@ -109,6 +144,9 @@ int main() {
         scene.clear();
     }
     if (scene.empty()) scene = crewrun::PlayOptions{}.scene;
+    page->host->OnEvent([page](const HostEvent& e) { page->recorder.Event(*page->engine, e); });
+    Random::Seed(crewrun::PlayOptions{}.seed);
+    page->recorder.Begin(*page->engine, "web", scene, crewrun::PlayOptions{}.seed);
     if (scene.empty()) {
         page->engine->System<AssetCache>().Root(kAssetRoot);
         crewrun::BuildShowcaseScene();

@@ -61,10 +61,10 @@ void Component::Reflect(Reflector<Component>& r) {
     r.Field("enabled", &Component::enabled_, "a disabled component gets no frame hooks");
 }
 
-void HookCaller::ReportException(Component& c, const char* hook, const char* what) {
+void HookCaller::ReportException(Component& c, const char* hook, const char* what, bool switchOff) {
     std::string line = std::string(hook) + " of " + c.Type().name + " on '" +
                        (c.owner_ ? c.owner_->Name() : std::string("?")) + "' threw: " + what;
-    if (c.destroying_) {
+    if (c.destroying_ || !switchOff) {
         Console::Error(line);
         return;
     }

@@ -51,9 +51,11 @@ std::atomic<Console::TraceHook> gTraceHook{nullptr};
 #ifdef __EMSCRIPTEN__
 // Under Node the emulated stderr always claims to be a terminal; ask Node itself. In a page
 // there is no terminal at all.
+// clang-format off (it would split the script's operators)
 EM_JS(int, NodeStderrIsTty, (), {
     return (typeof process != 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0;
 });
+// clang-format on
 #endif
 
 bool StderrIsTerminal() {

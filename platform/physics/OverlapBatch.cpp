@@ -136,6 +136,7 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     reach_ = (hi - lo).Magnitude() * 0.5f + maxRadius + 2.0f * kSlack;
     const auto found = Physics::OverlapSphere(center_, reach_, mask);
     found_.clear();
+    shapes_.clear();
     order_.clear();
     keys_.clear();
     for (Collider* c : found) {
@@ -150,6 +151,7 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         }
         order_.push_back(uint32_t(found_.size()));
         found_.push_back(c);
+        shapes_.push_back(s);
         const float cell = 2.0f * reach_ / float(1 << kCellBits);
         keys_.push_back(ZOrder(CellOf(s.a.x, center_.x - reach_, cell),
                                CellOf(s.a.z, center_.z - reach_, cell)));
@@ -160,10 +162,8 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         return keys_[x] != keys_[y] ? keys_[x] < keys_[y] : x < y;
     });
     for (const uint32_t f : order_) {
-        Collider* c = found_[f];
-        OverlapShape s;
-        Physics::GetOverlapShape(*c, s);
-        const SceneObject& owner = c->Owner();
+        const OverlapShape& s = shapes_[f];
+        const SceneObject& owner = found_[f]->Owner();
         const Transform& t = owner.GetTransform();
         const Vector3 pos = t.Position();
         const size_t i = rounds_.size();

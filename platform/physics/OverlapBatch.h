@@ -7,6 +7,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/OverlapLanes.h"
+#include "platform/physics/Physics.h"
 
 namespace platform {
 
@@ -109,6 +110,7 @@ private:
     std::vector<Other> others_;
     std::vector<Under> under_;
     std::vector<Collider*> found_;
+    std::vector<OverlapShape> shapes_;
     std::vector<uint32_t> order_;
     std::vector<uint32_t> keys_;
     std::vector<uint32_t> scratch_;

@@ -496,9 +496,9 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
             body.velocity = body.velocity / largest * (largest / length * limit);
             if (!b.speedReported) {
                 b.speedReported = true;
-                Console::Warning(NameOf(body) + ": velocity " + ToText(asked) +
-                                 " is faster than the 2D limit of " + ToText(limit) +
-                                 " per second at this step; slowed to it");
+                Console::Error(NameOf(body) + ": velocity " + ToText(asked) +
+                               " is faster than the 2D limit of " + ToText(limit) +
+                               " per second at this step; slowed to it");
             }
         }
         b.velocity = body.velocity;
@@ -512,9 +512,9 @@ void Physics2DWorld::SyncBody(Body2DBackend& b) {
             body.angularVelocity = std::copysign(limit, asked);
             if (!b.speedReported) {
                 b.speedReported = true;
-                Console::Warning(NameOf(body) + ": angularVelocity " + ToText(asked) +
-                                 " is faster than the 2D limit of " + ToText(limit) +
-                                 " radians per second at this step; slowed to it");
+                Console::Error(NameOf(body) + ": angularVelocity " + ToText(asked) +
+                               " is faster than the 2D limit of " + ToText(limit) +
+                               " radians per second at this step; slowed to it");
             }
         }
         b.angularVelocity = body.angularVelocity;

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/RepeatedError.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -699,16 +700,19 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            int32_t layerMask, RaycastHit& hit) {
     hit = RaycastHit{};
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
-        Console::Error("Physics.Raycast: origin " + ToText(origin) + ", direction " +
-                       ToText(direction) + " or distance " + ToText(maxDistance) +
-                       " is not finite; nothing cast");
+        RepeatedError::Report("Physics.Raycast", "Physics.Raycast: origin " + ToText(origin) +
+                                                     ", direction " + ToText(direction) +
+                                                     " or distance " + ToText(maxDistance) +
+                                                     " is not finite; nothing cast");
         return false;
     }
     // Measured scaled: (1e20, 0, 0) squared would overflow.
     const float length = Length(direction);
     if (!(length > 1e-6f) || !(maxDistance >= physics::kMinRayLength)) {
-        Console::Error("Physics.Raycast: a ray of direction " + ToText(direction) + " and length " +
-                       ToText(maxDistance) + " is too short; nothing cast");
+        RepeatedError::Report("Physics.Raycast short", "Physics.Raycast: a ray of direction " +
+                                                           ToText(direction) + " and length " +
+                                                           ToText(maxDistance) +
+                                                           " is too short; nothing cast");
         return false;
     }
     const float maxT = std::min(maxDistance, physics::kMaxRayLength);
@@ -730,8 +734,9 @@ namespace {
 
 bool BadSphere(const Vector3& center, float radius) {
     if (Finite(center) && std::isfinite(radius)) return false;
-    Console::Error("Physics.OverlapSphere: centre " + ToText(center) + " or radius " +
-                   ToText(radius) + " is not finite; nothing found");
+    RepeatedError::Report("Physics.OverlapSphere",
+                          "Physics.OverlapSphere: centre " + ToText(center) + " or radius " +
+                              ToText(radius) + " is not finite; nothing found");
     return true;
 }
 

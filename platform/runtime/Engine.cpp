@@ -106,6 +106,27 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+void Engine::SetSafeAreaInsets(int top, int right, int bottom, int left) {
+    if (top < 0 || right < 0 || bottom < 0 || left < 0) {
+        const auto four = [](int a, int b, int c, int d) {
+            std::string t = std::to_string(a);
+            for (int v : {b, c, d})
+                t.append(",").append(std::to_string(v));
+            return t;
+        };
+        std::string message = "Engine: safe-area insets ";
+        message.append(four(top, right, bottom, left))
+            .append(" (top, right, bottom, left) must not be negative; kept ")
+            .append(four(safeInsets_[0], safeInsets_[1], safeInsets_[2], safeInsets_[3]));
+        Console::Error(message);
+        return;
+    }
+    safeInsets_[0] = top;
+    safeInsets_[1] = right;
+    safeInsets_[2] = bottom;
+    safeInsets_[3] = left;
+}
+
 namespace {
 
 // Times the parts of a frame one after the other.

@@ -40,7 +40,8 @@ struct EngineConfig {
 /// A frame: pending starts -> due physics steps (each: pending starts, OnPhysicsStep,
 /// systems' PhysicsStep) -> pending starts -> OnUpdate, systems' Update -> delayed calls and
 /// sequences whose waits elapsed -> OnLateUpdate, systems' LateUpdate -> end-of-frame waits
-/// -> deferred destruction -> systems' EndFrame.
+/// -> deferred destruction -> systems' EndFrame. After the steps the frame's share of the
+/// next step is set, from which everything after reads drawn poses (Transform::DrawnPosition).
 class Engine final : public FrameLoop {
 public:
     explicit Engine(EngineConfig config = {});
@@ -123,6 +124,13 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    /// Pixels along each edge that a notch, rounded corners or system bars cover; 0 until a
+    /// host says otherwise. Negative values are refused with an error.
+    void SetSafeAreaInsets(int top, int right, int bottom, int left);
+    int SafeInsetTop() const { return safeInsets_[0]; }
+    int SafeInsetRight() const { return safeInsets_[1]; }
+    int SafeInsetBottom() const { return safeInsets_[2]; }
+    int SafeInsetLeft() const { return safeInsets_[3]; }
 
     // App events
     /// Focus loss / minimise (true) and return (false): OnAppPause on every live component.
@@ -206,6 +214,7 @@ private:
     int stepsLastFrame_ = 0;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    int safeInsets_[4] = {0, 0, 0, 0};  // top, right, bottom, left
     bool quitting_ = false;
     bool shuttingDown_ = false;
 

@@ -99,12 +99,14 @@ Scene* SceneManager::Replace(const std::string& nameOrPath) {
     if (replacing_) {
         lastError_ = "SceneManager: cannot load '" + nameOrPath +
                      "' while a scene is being replaced; use LoadSceneAsync";
+        ++failedLoads_;
         Console::Error(lastError_);
         return nullptr;
     }
     const SceneSource& source = source_ ? source_ : DefaultSourceSlot();
     if (!source) {
         lastError_ = "SceneManager: no scene source to load '" + nameOrPath + "' from";
+        ++failedLoads_;
         Console::Error(lastError_);
         return nullptr;
     }
@@ -121,10 +123,12 @@ Scene* SceneManager::Replace(const std::string& nameOrPath) {
     replacing_ = false;
     if (!ok || !loaded) {
         lastError_ = error.empty() ? "SceneManager: '" + nameOrPath + "' was not loaded" : error;
+        ++failedLoads_;
         Console::Error(lastError_);
         return nullptr;
     }
     lastError_.clear();
+    loadedFrom_ = nameOrPath;
     Trace::Emit("scene", {{"name", nameOrPath}, {"phase", "loaded"}});
     return loaded;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/CallbackList.h"
-#include "platform/runtime/EngineSystem.h"
 #include "platform/core/Scene.h"
+#include "platform/runtime/EngineSystem.h"
 #include "platform/runtime/SceneSource.h"
 
 namespace platform {
@@ -48,8 +48,14 @@ public:
     /// Replaces the loaded scenes now (start-up, tools, tests); null on failure, with the
     /// error in LastError(). Refused while a replace is under way.
     Scene* LoadScene(std::string_view nameOrPath);
+    /// The name or path the last completed load was asked for (what a reload loads again);
+    /// empty before the first.
+    const std::string& LoadedFrom() const { return loadedFrom_; }
     /// The message of the last failed load; empty when none failed.
     const std::string& LastError() const { return lastError_; }
+    /// Loads that failed since this manager was made (a run that lost a level to bad data
+    /// must not end as a success).
+    size_t FailedLoadCount() const { return failedLoads_; }
     /// Requests an unload of the active scene at the start of a later frame, queued with
     /// the loads; `onUnloaded` runs after its objects were destroyed.
     void UnloadActiveSceneAsync(std::function<void()> onUnloaded = {});
@@ -86,6 +92,8 @@ private:
     SceneSource source_;
     std::deque<Request> queue_;
     std::string lastError_;
+    size_t failedLoads_ = 0;
+    std::string loadedFrom_;
     int nextRequest_ = 1;
     bool replacing_ = false;
 };

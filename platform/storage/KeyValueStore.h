@@ -39,6 +39,8 @@ public:
     int GetInt(std::string_view key, int defaultValue) const;
     /// Whether a value is stored under `key`.
     bool HasKey(std::string_view key) const;
+    /// Every stored value (a session recording keeps what a run started from).
+    const StoreValues& Values() const { return values_; }
     /// Number of stored keys.
     size_t Count() const { return values_.size(); }
 

@@ -8,6 +8,7 @@
 #include "platform/log/Console.h"
 #include "platform/math/MathFunctions.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
@@ -106,7 +107,15 @@ Vector2 Canvas::CanvasSize() const {
 
 Rect Canvas::CanvasRect() const {
     const Vector2 size = CanvasSize();
-    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    const Rect whole(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y);
+    if (!safeArea) return whole;
+    // Screen pixels from the bottom-left corner to canvas units from the centre.
+    const Engine& engine = Engine::Current();
+    const Rect safe = Screen::SafeArea();
+    const float s = ScaleFactor();
+    const float w = static_cast<float>(Math::Max(engine.ScreenWidth(), 1));
+    const float h = static_cast<float>(Math::Max(engine.ScreenHeight(), 1));
+    return {(safe.x - w * 0.5f) / s, (safe.y - h * 0.5f) / s, safe.width / s, safe.height / s};
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -230,7 +239,9 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
                "0 scales with the width ratio, 1 with the height ratio, between: a log-space blend")
         .Field("constantScaleFactor", &Canvas::constantScaleFactor,
-               "pixels per canvas unit in ConstantPixelSize mode", "px");
+               "pixels per canvas unit in ConstantPixelSize mode", "px")
+        .Field("safeArea", &Canvas::safeArea,
+               "lay the canvas out in the screen's safe area, clear of a notch or status bar");
 }
 
 }  // namespace platform

@@ -45,13 +45,17 @@ class Canvas final : public Component {
     float matchWidthOrHeight = 0.5f;
     /// Pixels per canvas unit in ConstantPixelSize mode.
     float constantScaleFactor = 1.0f;
+    /// A root canvas whose rect is the screen's safe area (Screen::SafeArea) instead of the
+    /// whole screen, so what is anchored to its edges stays clear of a notch or status bar.
+    bool safeArea = false;
 
     /// Screen pixels per canvas unit for the current screen size (the root canvas's scaler
     /// decides); always finite and > 0.
     float ScaleFactor() const;
     /// Size of the canvas rect in canvas units: the screen size divided by ScaleFactor().
     Vector2 CanvasSize() const;
-    /// The canvas rect in the canvas object's local space (canvas units), centred on it.
+    /// The canvas rect in the canvas object's local space (canvas units), centred on it;
+    /// with `safeArea`, the part of it the safe area covers.
     Rect CanvasRect() const;
     /// True when no ancestor object carries a canvas.
     bool IsRootCanvas() const;

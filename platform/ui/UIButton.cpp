@@ -18,7 +18,8 @@ void UIButton::Interactable(bool value) {
 bool UIButton::Click() {
     if (!IsActiveAndEnabled() || !interactable_) return false;
     Trace::Emit("ui", {{"event", "click"}, {"object", Owner().Name()}});
-    HookCaller::Guard(*this, "onClick", [&] { onClick.Invoke(); });
+    HookCaller::Guard(
+        *this, "onClick", [&] { onClick.Invoke(); }, false);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +121,26 @@ TEST(LevelFlowSim, FirstTouchStartsTheCrewWinsAndContinueLoadsTheSecondLevel) {
     const int end = FrameOf(m, "event EndLevel");
     ASSERT_GT(end, 90);
     EXPECT_EQ(FrameOf(m, "ui ShowLevelCompleteAction 0"), end + 240);
+}
+
+}  // namespace
+
+namespace {
+
+// A level the game loads later (continue into level 2) that fails to load fails the run,
+// with the loader's message, though the first level played well.
+TEST(LevelFlowSim, ALaterLevelThatFailsToLoadFailsTheRun) {
+    TempFolder dir;
+    const std::string root = dir.File("flow");
+    std::filesystem::copy(TestData("flow"), root, std::filesystem::copy_options::recursive);
+    std::ofstream(root + "/scenes/Level2.json", std::ios::trunc)
+        << R"({"objects": [{"nmae": "x"}]})";
+    const auto r = RunCrewrun({"sim", "--assets", root, "--scene", "Start", "--seconds", "18",
+                               "--input", TestData("flow/taps.json")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("scenes/Level2.json: /objects/0/nmae: unknown key 'nmae'"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(PlayWindow, RecordingReplaysHeadlessToTheWindowsTrace) {
     options.height = 480;
     options.frames = 3000;  // closed by the drag's quit well before
     options.seed = 5;
+    options.safeArea = {24, 0, 12, 0};  // the UI's layout, and so what a touch hits
     options.assets = crewtest::SourceDir() + "/assets";
     options.store = dir.File("store.json");
     options.trace = dir.File("window.jsonl");
@@ -98,6 +99,7 @@ TEST(PlayWindow, RecordingReplaysHeadlessToTheWindowsTrace) {
     EXPECT_EQ(session.scene, "Start");
     EXPECT_EQ(session.seed, 5u);
     EXPECT_EQ(session.width, 270);
+    EXPECT_EQ(session.safeArea, options.safeArea);
     EXPECT_LT(session.frames, 3000u) << "the window's close ended the session";
     EXPECT_EQ(session.store.at("coins"), 7) << "the store as it was before the session";
     size_t pointer = 0;

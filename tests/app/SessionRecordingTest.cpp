@@ -14,10 +14,12 @@ using platform::HostEvent;
 
 TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     SessionRecording r;
+    r.host = "web";
     r.scene = "Start";
     r.seed = 18446744073709551615u;
     r.width = 540;
     r.height = 960;
+    r.safeArea = {44, 0, 34, 0};
     r.store = {{"coins", 3}};
     r.frames = 2;
     r.clock = {12345.000000001, 12345.016666667, 12345.1 + 1e-12};
@@ -35,9 +37,11 @@ TEST(SessionRecording, KeepsClockReadingsAndEventsExactly) {
     SessionRecording back;
     std::string error;
     ASSERT_TRUE(SessionRecording::Parse(r.ToJson(), "s.json", back, error)) << error;
+    EXPECT_EQ(back.host, "web");
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.store, r.store);
+    EXPECT_EQ(back.safeArea, r.safeArea);
     EXPECT_EQ(back.clock, r.clock) << "readings survive to the last bit";
     ASSERT_EQ(back.events.size(), 3u);
     EXPECT_EQ(back.events[0].event.pointer.position.y, 900.5f);
@@ -52,6 +56,7 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
         const char* error;
     } rows[] = {
         {"[]", "r.json: not a session recording (expected an object with \"recording\": 1)"},
+        {R"({"recording":1,"host":"phone"})", "r.json: /host: expected \"window\" or \"web\""},
         {head + R"("frames":1,"clock":[]})",
          "r.json: /clock: expected the engine's clock readings, at least one"},
         {head + R"("frames":1,"clock":[2,1]})",

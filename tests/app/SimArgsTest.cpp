@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ TEST(SimArgs, DefaultsAndEveryOption) {
     EXPECT_EQ(o.assets, "a");
     EXPECT_FALSE(o.overlay);
 
+    EXPECT_EQ(o.safeArea, (std::array<int, 4>{0, 0, 0, 0}));
+    ASSERT_TRUE(Parse({"--scene", "x", "--safe-area", "44,0,34,12"}, o, error)) << error;
+    EXPECT_EQ(o.safeArea, (std::array<int, 4>{44, 0, 34, 12}));
+
     ASSERT_TRUE(Parse({"--scene", "x", "--overlay"}, o, error));
     EXPECT_TRUE(o.overlay);
     ASSERT_TRUE(Parse({"--frames", "0", "--scene", "x"}, o, error));
@@ -82,6 +88,12 @@ TEST(SimArgs, BadArgumentsNameTheOption) {
          "--frames 1.5: expected a whole number from 0 to 100000000"},
         {{"--scene", "a", "--fps", "0"}, "--fps 0: expected a number above 0 and at most 1000"},
         {{"--scene", "a", "--fps", "inf"}, "--fps inf: expected a number above 0 and at most 1000"},
+        {{"--scene", "a", "--safe-area", "44,0,34"},
+         "--safe-area 44,0,34: expected TOP,RIGHT,BOTTOM,LEFT in pixels, each from 0 to 16384"},
+        {{"--scene", "a", "--safe-area", "44,-1,0,0"},
+         "--safe-area 44,-1,0,0: expected TOP,RIGHT,BOTTOM,LEFT in pixels, each from 0 to 16384"},
+        {{"--scene", "a", "--safe-area", "1,2,3,4,5"},
+         "--safe-area 1,2,3,4,5: expected TOP,RIGHT,BOTTOM,LEFT in pixels, each from 0 to 16384"},
         {{"--scene", "a", "--size", "1080"},
          "--size 1080: expected WIDTHxHEIGHT in pixels, each from 1 to 16384"},
         {{"--scene", "a", "--size", "0x10"},

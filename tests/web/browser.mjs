@@ -147,6 +147,13 @@ export async function playInBrowser({ page: root, shots, levels }) {
     await new Promise((r) => setTimeout(r, 1500));  // the screen's entrance
     await page.screenshot({ path: path.join(shots, 'level-complete.png') });
 
+    // F2 hands over the session so far as one file, with the trace the page saw until then.
+    await page.evaluate(() => { Module.crewDownload = (name, text) => { crewRunner.recording = text; }; });
+    await page.keyboard.press('F2');
+    await waitFor(page, () => crewRunner.recording !== undefined, 'the F2 recording', 10000);
+    Object.assign(report, await page.evaluate(() => ({ recording: crewRunner.recording,
+      recordedTrace: crewRunner.trace.slice() })));
+
     // Continue: the next level starts, and its progress reaches the page's storage.
     await fly(page, sceneLoaded, level2, `${level2} to start`, kLoadMs);
     await waitFor(page, () => crewRunner.trace.some((l) => l.includes('"key":"level_progress"') &&

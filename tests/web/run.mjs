@@ -162,6 +162,20 @@ await test('browser: the first level played by touch to its end, the next one re
               `download ${(report.downloadBytes / 1e6).toFixed(2)} MB compressed; level played ` +
               `in ${report.levelSeconds.toFixed(1)} s at ${report.fps.toFixed(0)} frames/s; ` +
               `screenshots in out/web-test/`);
+  // The page's recording, replayed by the native runner, gives the trace the page saw up to
+  // the frame it was taken at.
+  const file = path.join(root, 'out/web-test/session.json');
+  fs.writeFileSync(file, report.recording);
+  const frames = JSON.parse(report.recording).frames;
+  const replayed = path.join(tmp, 'replayed.jsonl');
+  crewrun(native, ['sim', '--replay', file, '--trace', replayed]);
+  const before = (records) => records.filter((r) => r.frame < frames);
+  const seen = before(parseTrace(report.recordedTrace.join('\n')));
+  const again = before(parseTrace(fs.readFileSync(replayed, 'utf8')));
+  const diff = compareTraces(seen, again);
+  if (diff) throw new Error(`the replay of ${file} differs: ${diff}`);
+  console.log(`      the page's recording of ${frames} frames replays natively to its trace ` +
+              `(${seen.length} records): out/web-test/session.json`);
 });
 
 fs.rmSync(tmp, { recursive: true, force: true });

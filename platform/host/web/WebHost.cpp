@@ -18,6 +18,35 @@ EM_JS(void, crew_persist_storage, (), {
     if (Module.crewPersist) Module.crewPersist();
 });
 
+// The page's safe-area insets (CSS env(safe-area-inset-*), a notch or home indicator) in CSS
+// pixels, as far as they reach into the canvas: top, right, bottom, left.
+EM_JS(void, crew_safe_area_css, (const char* canvas, double* out), {
+    var probe = Module.crewSafeAreaProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+                              'pointer-events:none;padding:env(safe-area-inset-top,0px) ' +
+                              'env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+                              'env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+        Module.crewSafeAreaProbe = probe;
+    }
+    var s = getComputedStyle(probe);
+    var inset = [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ].map(function(v) {
+        var n = parseFloat(v);
+        return isFinite(n) && n > 0 ? n : 0;
+    });
+    var el = document.querySelector(UTF8ToString(canvas));
+    var r = el ? el.getBoundingClientRect()
+               : {top : 0, left : 0, right : innerWidth, bottom : innerHeight};
+    var reach = [
+        inset[0] - r.top, inset[1] - (innerWidth - r.right), inset[2] - (innerHeight - r.bottom),
+        inset[3] - r.left
+    ];
+    for (var i = 0; i < 4; ++i)
+        HEAPF64[(out >> 3) + i] = Math.max(0, reach[i]);
+});
+
 namespace platform {
 
 // The browser calls plain functions with a user pointer; these forward to the host.
@@ -131,7 +160,15 @@ void WebHost::RefreshSize() {
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     if (w != context_->DrawableWidth() || h != context_->DrawableHeight()) context_->Resize(w, h);
     pointer_.SetSizes(cssW, cssH, w, h);
+    const bool resized = w != engine_->ScreenWidth() || h != engine_->ScreenHeight();
     engine_->SetScreenSize(w, h);
+    if (resized && observer_) observer_({HostEvent::Kind::Resize, {}, w, h});
+    double css[4] = {0, 0, 0, 0};
+    crew_safe_area_css(options_.canvas.c_str(), css);
+    int px[4];
+    for (int i = 0; i < 4; ++i)
+        px[i] = static_cast<int>(std::lround(std::clamp(css[i], 0.0, 4096.0) * ratio));
+    engine_->SetSafeAreaInsets(px[0], px[1], px[2], px[3]);
 }
 
 void WebHost::Handle(const HostEvent& e) {
@@ -145,6 +182,7 @@ void WebHost::Handle(const HostEvent& e) {
                              {"y", e.pointer.position.y}});
             }
             Input::PushPointer(e.pointer.action, e.pointer.position);
+            if (observer_) observer_(e);
             break;
         case HostEvent::Kind::Pause:
         case HostEvent::Kind::Resume: {
@@ -153,6 +191,7 @@ void WebHost::Handle(const HostEvent& e) {
             paused_ = paused;
             Trace::Emit("app", {{"paused", paused}});
             engine_->AppPause(paused);
+            if (observer_) observer_(e);
             // A page may be closed while hidden without another chance to save.
             if (paused) PersistStorage();
             break;

@@ -43,6 +43,10 @@ public:
     /// The engine's render system it attached.
     RenderSystem& Renderer() const { return drawing_.Renderer(); }
 
+    /// Called with every event after the engine got it (a recorder of the session).
+    void OnEvent(std::function<void(const HostEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
     /// Saves the browser's copy of the persistent folder to its storage (IndexedDB); writes
     /// that arrive while one is running are saved right after it.
     static void PersistStorage();
@@ -59,6 +63,7 @@ private:
     HostRenderer drawing_;  // after the context: detaches before it goes
     WebPointerTranslator pointer_;
     std::function<void()> afterFrame_;
+    std::function<void(const HostEvent&)> observer_;
     int64_t frames_ = 0;
     FramePacer pacer_;
     bool paused_ = false;

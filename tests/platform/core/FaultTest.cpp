@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/core/SpawnBudget.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/log/LogCapture.h"
+#include "platform/physics/Physics.h"
 #include "platform/testing/World.h"
 
 namespace fault_test {
@@ -26,9 +28,24 @@ protected:
 
 void Faulty::Reflect(platform::Reflector<Faulty>&) {}
 
+// Casts a ray from a position gone NaN every frame, as a follower steered to infinity did.
+class LostProbe : public platform::Component {
+    PLATFORM_OBJECT(LostProbe, platform::Component)
+
+protected:
+    void OnUpdate() override {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        platform::RaycastHit hit;
+        platform::Physics::Raycast({nan, nan, nan}, {0, -1, 0}, 2.0f, -1, hit);
+    }
+};
+
+void LostProbe::Reflect(platform::Reflector<LostProbe>&) {}
+
 }  // namespace fault_test
 
 PLATFORM_REGISTER_TYPE(fault_test::Faulty)
+PLATFORM_REGISTER_TYPE(fault_test::LostProbe)
 
 namespace {
 
@@ -50,6 +67,23 @@ TEST(Faults, AHookThatThrowsIsReportedOnceAndTheComponentSwitchedOff) {
     EXPECT_EQ(Errors(world.Log()),
               std::vector<std::string>{"OnUpdate of fault_test::Faulty on 'Gear' threw: bad value; "
                                        "the component is switched off"});
+}
+
+TEST(Faults, AnErrorRepeatingEveryFrameIsSaidAtPowersOfTenPerObject) {
+    platform::testing::World world;
+    world.Add<fault_test::LostProbe>("Probe A");
+    world.Add<fault_test::LostProbe>("Probe B");
+    world.Step(1000);
+    const std::string ray =
+        "Physics.Raycast: origin (nan, nan, nan), direction (0, -1, 0) or distance 2 is not "
+        "finite; nothing cast (in OnUpdate of fault_test::LostProbe on 'Probe ";
+    std::vector<std::string> expected;
+    for (const char* count :
+         {"", "; 10 times so far", "; 100 times so far", "; 1000 times so far"}) {
+        expected.push_back(ray + "A')" + count);
+        expected.push_back(ray + "B')" + count);
+    }
+    EXPECT_EQ(Errors(world.Log()), expected);
 }
 
 TEST(Faults, SpawningPastTheBudgetIsRefusedWithOneErrorPerSpawner) {

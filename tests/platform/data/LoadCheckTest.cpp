@@ -152,6 +152,24 @@ std::vector<CheckCase> Cases() {
           kNeeded},
          {},
          R"({"type": "platform::Material", "fields": {"colors": [{"name": "_Colour", "value": [1, 0, 0]}]}})"},
+        {"BodyFasterThanTheWorldsHold",
+         Body(R"({"velocity": [3e38, 0, 0], "angularVelocity": [0, 2e4, 0]})", true),
+         {"scenes/Check.json: /objects/0/components/0/fields/velocity: velocity (3e+38, 0, 0) "
+          "is beyond the limit of 100000 world units per s",
+          "scenes/Check.json: /objects/0/components/0/fields/angularVelocity: angularVelocity "
+          "(0, 20000, 0) is beyond the limit of 10000 radians per s"}},
+        {"Body2DAtTheFloatLimit",
+         Objects(
+             R"({"name": "Ball", "components": [{"type": "platform::PhysicsBody2D", )"
+             R"("fields": {"velocity": [3e38, 3e38]}}, {"type": "platform::CircleCollider2D"}]})"),
+         {"scenes/Check.json: /objects/0/components/0/fields/velocity: velocity (3e+38, 3e+38) "
+          "is beyond the limit of 100000 world units per s"}},
+        {"ManyBodiesOnOneObject",
+         Objects(R"({"name": "Ball", "components": [{"type": "platform::SphereCollider"}, )"
+                 R"({"type": "platform::PhysicsBody"}, {"type": "platform::PhysicsBody"}, )"
+                 R"({"type": "platform::PhysicsBody"}]})"),
+         {"scenes/Check.json: /objects/0/components/2: 'Ball' has 3 platform::PhysicsBody "
+          "components; an object is moved by one body"}},
         {"MaterialEntryWithoutNameAtTheEntry",
          Drawn(),
          {"materials/Check.json: /fields/colors/1: missing \"name\": the colour property of "

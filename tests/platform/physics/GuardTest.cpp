@@ -181,9 +181,10 @@ TEST(PhysicsGuards, A2DSpeedPastBox2DsCapIsSlowedAndSaidOnce) {
     Steps(world, 1);
     EXPECT_NEAR(body.velocity.y, cap, cap * 1e-3f);
     EXPECT_GT(body.angularVelocity, 0.0f);
-    EXPECT_EQ(world.Log().Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(world.Log().Contains(LogLevel::Warning, "'Rocket': velocity"));
-    EXPECT_EQ(world.Log().Count(LogLevel::Error), 0u);
+    // An error, as for a 3D body: the speed asked for is not the one the body gets.
+    EXPECT_EQ(world.Log().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "'Rocket': velocity"));
+    EXPECT_EQ(world.Log().Count(LogLevel::Warning), 0u);
 }
 
 TEST(PhysicsGuards, A2DHeapAtOnePointKeepsContactsWithinTheCap) {

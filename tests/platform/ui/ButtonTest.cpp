@@ -309,7 +309,8 @@ TEST_F(ButtonTest, AThrowingListenerIsReportedAndTheUIKeepsWorking) {
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "listener failed"));
     EXPECT_TRUE(world.Log().Contains(LogLevel::Error, "'B'"));
     Tap(world, kOnlyA);
-    EXPECT_EQ(clicks, (Names{"B", "A"}));
+    Tap(world, kOnB);
+    EXPECT_EQ(clicks, (Names{"B", "A", "B"}));
 }
 
 }  // namespace

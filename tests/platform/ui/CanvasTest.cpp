@@ -205,3 +205,52 @@ TEST(CanvasTest, CameraModeWithoutACameraBehavesAsAnOverlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A corner badge and a full-screen panel on a 1080x1920 screen (one pixel per unit), laid out
+// in the screen's safe area (top, right, bottom, left insets in pixels).
+TEST(CanvasTest, ASafeAreaCanvasLaysOutInsideTheInsets) {
+    struct Case {
+        const char* what;
+        int top, right, bottom, left;
+        bool safeArea;
+        Rect corner, whole;  // screen rects of the top-left badge and the stretched panel
+    };
+    const Case cases[] = {
+        {"no insets", 0, 0, 0, 0, true, {0, 1820, 100, 100}, {0, 0, 1080, 1920}},
+        {"a notch", 88, 0, 68, 0, true, {0, 1732, 100, 100}, {0, 68, 1080, 1764}},
+        {"landscape-style sides", 0, 40, 0, 60, true, {60, 1820, 100, 100}, {60, 0, 980, 1920}},
+        {"an ordinary canvas", 88, 0, 68, 0, false, {0, 1820, 100, 100}, {0, 0, 1080, 1920}},
+        {"insets past each other", 1500, 0, 1500, 0, true, {0, 1400, 100, 100}, {0, 1500, 1080, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.GetEngine().SetSafeAreaInsets(c.top, c.right, c.bottom, c.left);
+        Canvas& canvas = MakeCanvas(world, "hud");
+        canvas.safeArea = c.safeArea;
+        auto& corner = MakeElement(world, "corner", canvas.Owner(),
+                                   {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}});
+        auto& whole = MakeElement(world, "whole", canvas.Owner(),
+                                  {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        world.Step();
+        ExpectRect(corner.ScreenRect(), c.corner.x, c.corner.y, c.corner.width, c.corner.height);
+        ExpectRect(whole.ScreenRect(), c.whole.x, c.whole.y, c.whole.width, c.whole.height);
+    }
+}
+
+TEST(CanvasTest, NegativeSafeAreaInsetsAreRefusedAndTheOldOnesKept) {
+    World world;
+    world.GetEngine().SetSafeAreaInsets(44, 0, 34, 0);
+    world.GetEngine().SetSafeAreaInsets(-1, 0, 0, 0);
+    EXPECT_EQ(world.GetEngine().SafeInsetTop(), 44);
+    EXPECT_EQ(world.GetEngine().SafeInsetBottom(), 34);
+    ASSERT_EQ(world.Log().Lines().size(), 1u);
+    EXPECT_EQ(world.Log().Lines()[0].text,
+              "Engine: safe-area insets -1,0,0,0 (top, right, bottom, left) must not be "
+              "negative; kept 44,0,34,0");
+    world.Log().Clear();
+}
+
+}  // namespace
