@@ -156,19 +156,23 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
     objects.push_back(std::move(confetti));
     // The words that pop over the gate and the hits.
     objects.push_back(Piece("Pops"));
-    Json focus = Piece("WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
-                       Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}));
+    // The win shot looks over the crew's heads, so the dancers fill the lower half, where the
+    // complete screen's popup leaves them in view.
+    Json focus = Piece(
+        "WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
+        Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}),
+        Json::array({{{"name", "Above"}, {"transform", Place({0, 1.7f, 0})}, {"id", "winlook"}}}));
     focus["id"] = "winfocus";
     objects.push_back(std::move(focus));
     // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
     // face the way they came. Switched off, so it does not take the camera from the rig; the
     // win timeline's shot uses it all the same.
     const Vector3 winOffset = end.forward * -7.0f + end.right * 3.2f + Vector3{0, 2.3f, 0};
-    Json winCam =
-        Piece("WinCamera", "", Place(end.position + winOffset),
-              Json::array({Set("platform::VirtualCamera", {{"follow", "#winfocus"},
-                                                           {"followOffset", Vec(winOffset)},
-                                                           {"lookAt", "#winfocus"}})}));
+    Json winCam = Piece(
+        "WinCamera", "", Place(end.position + winOffset),
+        Json::array({Set(
+            "platform::VirtualCamera",
+            {{"follow", "#winfocus"}, {"followOffset", Vec(winOffset)}, {"lookAt", "#winlook"}})}));
     winCam["id"] = "wincam";
     objects.push_back(std::move(winCam));
     Json win = Piece(
