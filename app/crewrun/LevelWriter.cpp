@@ -177,7 +177,7 @@ void AddFinish(float gateAt, const LevelTrack& track, float width, Json& objects
     Json focus = Piece(
         "WinFocus", "", Place(end.position + Vector3{0, 0.7f, 0}),
         Json::array({Set("Korvane::CrewFocus", {{"crew", "#crew"}})}),
-        Json::array({{{"name", "Above"}, {"transform", Place({0, 1.7f, 0})}, {"id", "winlook"}}}));
+        Json::array({{{"name", "Above"}, {"transform", Place({0, 1.2f, 0})}, {"id", "winlook"}}}));
     focus["id"] = "winfocus";
     objects.push_back(std::move(focus));
     // Low, behind and to one side of wherever the crew ends up: the dancers turn round to
