@@ -14,6 +14,10 @@ ArgParser PlayParser(PlayOptions& o) {
         .SizeOption(o.width, o.height, "window")
         .SafeAreaOption(o.safeArea)
         .AssetsOption(o.assets)
+        .Option(
+            "--levels", "DIR",
+            "play the level set of DIR (settings/LevelSet.json, scenes/) with the assets",
+            [&o](std::string_view v, std::string& e) { return ArgParser::ToPath(v, o.levels, e); })
         .StoreOption(o.store, "the player's own, under $XDG_DATA_HOME/crew-runner")
         .TraceOption(o.trace)
         .SeedOption(o.seed)

@@ -1,10 +1,12 @@
 #include "app/crewrun/PlayCommand.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/Commands.h"
+#include "app/crewrun/LevelOverlay.h"
 #include "app/crewrun/PlayArgs.h"
 #include "app/crewrun/PlayRunner.h"
 #include "app/crewrun/StartScene.h"
@@ -20,6 +22,14 @@ int PlayCommand(std::span<const std::string_view> args, std::ostream& out, std::
     if (options.help) {
         out << PlayUsage();
         return 0;
+    }
+    // A level folder plays over the project's assets, as the autopilot plays it.
+    std::unique_ptr<LevelOverlay> overlay;
+    if (!options.levels.empty()) {
+        overlay = LevelOverlay::Make(options.assets.empty() ? DefaultAssetRoot() : options.assets,
+                                     options.levels, error);
+        if (!overlay) return UsageError(err, "play", "--levels " + options.levels + ": " + error);
+        options.assets = overlay->Root();
     }
     if (!options.scene.empty()) {
         const std::string assets = options.assets.empty() ? DefaultAssetRoot() : options.assets;

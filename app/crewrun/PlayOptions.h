@@ -18,6 +18,8 @@ struct PlayOptions {
     std::array<int, 4> safeArea{};
     /// Asset root; empty means the default root.
     std::string assets;
+    /// A level folder laid over the assets (settings/LevelSet.json, scenes/): its set plays.
+    std::string levels;
     /// Key-value store file; empty: in memory.
     std::string store;
     /// Trace records and the session recording written there; empty: none.

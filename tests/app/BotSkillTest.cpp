@@ -73,8 +73,10 @@ TEST(BotSkill, NoviceLosesMoreThanTheExpertOnAFixedLevel) {
 // its picture, and the curve rules the level tuning also checks.
 TEST(BotDifficultyReport, CasualCurveOverEveryLevel) {
     TempFolder dir;
+    // 240 plays: a second or two, minutes under the sanitizers on few cores.
     const auto r = RunCrewrun({"bot", "--all", "--skill", "casual", "--runs", "20", "--report",
-                               dir.File("report.json"), "--plot", dir.File("curve.svg")});
+                               dir.File("report.json"), "--plot", dir.File("curve.svg")},
+                              900);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // In the order written, to check the keys' order.
     const auto report = nlohmann::ordered_json::parse(TempFolder::Read(dir.File("report.json")));

@@ -12,12 +12,12 @@
 
 namespace crewtest {
 
-ProcessResult RunCrewrun(const std::vector<std::string>& args) {
-    return RunCrewrunWhile(args, {});
+ProcessResult RunCrewrun(const std::vector<std::string>& args, unsigned limitSeconds) {
+    return RunCrewrunWhile(args, {}, limitSeconds);
 }
 
 ProcessResult RunCrewrunWhile(const std::vector<std::string>& args,
-                              const std::function<void(pid_t)>& during) {
+                              const std::function<void(pid_t)>& during, unsigned limitSeconds) {
     platform::testing::TempFolder dir;
     const std::string outPath = dir.File("stdout");
     const std::string errPath = dir.File("stderr");
@@ -35,7 +35,7 @@ ProcessResult RunCrewrunWhile(const std::vector<std::string>& args,
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
         // A run that hangs (waiting on a FIFO, say) dies instead of stalling the tests.
-        alarm(120);
+        alarm(limitSeconds);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
