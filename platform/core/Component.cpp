@@ -58,7 +58,8 @@ bool Component::IsInvoking() const {
 }
 
 void Component::Reflect(Reflector<Component>& r) {
-    r.Field("enabled", &Component::enabled_, "a disabled component gets no frame hooks");
+    r.Field("enabled", &Component::enabled_,
+            "a disabled component gets no frame hooks (contact hooks still reach it)");
 }
 
 void HookCaller::ReportException(Component& c, const char* hook, const char* what, bool switchOff) {

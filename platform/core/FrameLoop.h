@@ -24,7 +24,9 @@ public:
     }
     static FrameLoop* TryCurrent() { return current_; }
 
-    virtual double GameTime() const = 0;
+    /// Game seconds: the physics clock inside a step, the frame clock outside. Not virtual:
+    /// every timed wait reads it.
+    double GameTime() const { return inPhysics_ ? fixedTime_ : time_; }
     virtual double RealTime() const = 0;
 
     virtual Scene& ActiveScene() const = 0;
@@ -44,6 +46,11 @@ protected:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
     static void SetCurrent(FrameLoop* loop) { current_ = loop; }
+
+    // The loop's clocks, kept by it.
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    bool inPhysics_ = false;
 
 private:
     friend class Component;

@@ -66,7 +66,6 @@ public:
     void Tick();
 
     // Time
-    double GameTime() const override { return inPhysics_ ? fixedTime_ : time_; }
     double RealTime() const override;
     float DeltaTime() const { return inPhysics_ ? fixedDelta_ : delta_; }
     float UnscaledDeltaTime() const { return unscaledDelta_; }
@@ -204,8 +203,6 @@ private:
     EngineConfig config_;
     static inline uint64_t runsStarted_ = 0;
     uint64_t runNumber_ = ++runsStarted_;
-    double time_ = 0.0;
-    double fixedTime_ = 0.0;
     FramePhaseTimes phases_;
     double clockStart_ = 0.0;
     double lastClock_ = 0.0;
@@ -215,7 +212,6 @@ private:
     float timeScale_ = 1.0f;
     uint64_t frameCount_ = 0;
     int stepsLastFrame_ = 0;
-    bool inPhysics_ = false;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
     int safeInsets_[4] = {0, 0, 0, 0};  // top, right, bottom, left

@@ -6,21 +6,22 @@ namespace KUI {
 
 void KUISettings::Reflect(platform::Reflector<KUISettings>& r) {
     r.Field("tutorialType", &KUISettings::tutorialType,
-            "which tutorial hint the lobby shows (NONE: none)")
+            "which tutorial hint the lobby shows (NULL: none)")
         .Field("pauseColor", &KUISettings::pauseColor,
-               "colour of the pause menu (NONE: no pause button)")
+               "colour of the pause menu (NULL: no pause menu)")
         .Field("levelCompleteCoins", &KUISettings::levelCompleteCoins,
-               "whether the complete screen shows and credits a coin reward")
+               "whether the complete screen credits a coin reward, and the coins counter exists")
         .Field("levelCompleteColor", &KUISettings::levelCompleteColor,
                "colour of the level complete screen")
         .Field("levelCompleteStars", &KUISettings::levelCompleteStars,
                "whether the complete screen shows stars")
         .Field("LevelLostColor", &KUISettings::LevelLostColor,
-               "colour of the level lost screen (NONE: no screen)")
+               "colour of the level lost screen (NULL: no screen)")
         .Field("CoinsColorContainer", &KUISettings::CoinsColorContainer,
                "colour of the coins label's frame")
-        .Field("ProgressBar_type", &KUISettings::ProgressBar_type,
-               "which progress bar the lobby shows: a bar, dots, or none")
+        .Field(
+            "ProgressBar_type", &KUISettings::ProgressBar_type,
+            "which progress bar the lobby shows: ROUNDED or SQUARED bar, DOTTED, or NULL for none")
         .Field("ProgressBar_colorBase", &KUISettings::ProgressBar_colorBase,
                "colour of the progress bar's frame")
         .Field("ProgressBar_colorBar", &KUISettings::ProgressBar_colorBar,
@@ -28,9 +29,9 @@ void KUISettings::Reflect(platform::Reflector<KUISettings>& r) {
         .Field("ProgressBar_colorDotted", &KUISettings::ProgressBar_colorDotted,
                "colour of the dotted progress bar")
         .Field("LevelLabel_color", &KUISettings::LevelLabel_color,
-               "colour of the level label (NONE: no label)")
+               "colour of the level label (NULL: no label)")
         .Field("Gratifications_color", &KUISettings::Gratifications_color,
-               "colour of the praise messages (NONE: no messages)")
+               "colour of the praise messages (NULL: no messages)")
         .Field("Gratifications_particlesON", &KUISettings::Gratifications_particlesON,
                "whether praise messages play their particles");
 }
