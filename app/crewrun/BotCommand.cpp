@@ -115,7 +115,7 @@ ArgParser BotParser(BotOptions& o) {
                     return ArgParser::ToOutputFile(v, o.report, e);
                 })
         .Option("--screenshots", "DIR",
-                "write PNGs of each level's start, run and end screen there",
+                "write PNGs of each level's start, run, gate, win and end screen there",
                 [&o](std::string_view v, std::string& e) {
                     return ArgParser::ToOutputFolder(v, o.screenshots, e);
                 })
