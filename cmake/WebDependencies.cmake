@@ -16,6 +16,19 @@ add_library(crew_web_box2d INTERFACE)
 target_include_directories(crew_web_box2d SYSTEM INTERFACE ${CREW_WEB_DEPS}/include)
 target_link_libraries(crew_web_box2d INTERFACE ${CREW_WEB_DEPS}/lib/libbox2d.a)
 
+# Dear ImGui for the page's inspector, from Debian's source package (the native build links
+# Debian's libimgui-dev); the OpenGL backend speaks WebGL 2's shading language.
+set(CREW_WEB_IMGUI "" CACHE PATH "Folder with Dear ImGui's sources (scripts/web)")
+if(NOT EXISTS "${CREW_WEB_IMGUI}/done")
+  message(FATAL_ERROR "CREW_WEB_IMGUI='${CREW_WEB_IMGUI}' holds no Dear ImGui sources: use scripts/web")
+endif()
+add_library(crew_web_imgui STATIC
+  ${CREW_WEB_IMGUI}/imgui.cpp ${CREW_WEB_IMGUI}/imgui_draw.cpp ${CREW_WEB_IMGUI}/imgui_tables.cpp
+  ${CREW_WEB_IMGUI}/imgui_widgets.cpp ${CREW_WEB_IMGUI}/backends/imgui_impl_opengl3.cpp)
+target_include_directories(crew_web_imgui SYSTEM PUBLIC ${CREW_WEB_IMGUI})
+target_compile_definitions(crew_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
+target_compile_options(crew_web_imgui PRIVATE -w)
+
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${CREW_WEB_DEPS}/include)
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)

@@ -85,7 +85,7 @@ void Prove(std::vector<LevelProof>& proofs, const GenerateOptions& o) {
         runs.push_back({expert});
         runs.push_back({casual});
     }
-    RunChildren(runs, o.jobs);
+    RunChildren(runs, o.jobs, o.program);
     for (LevelProof& p : proofs) {
         bool ok = false;
         p.expertWon = WinRate(p.folder + "/expert.json", ok) == 1.0 && ok;
@@ -107,7 +107,9 @@ double WinRate(const fs::path& report, bool& ok) {
 
 void ProofBand(int place, int count, double& lo, double& hi) {
     const double t = count > 1 ? double(place) / double(count - 1) : 0.0;
-    lo = place == 0 ? 0.95 : std::max(0.6, 0.9 - 0.3 * t);
+    // From 95% down to 85%: any two neighbours then lie within 15 points, so a generated
+    // set keeps the curve's rules whatever order its slices are joined in.
+    lo = 0.95 - 0.1 * t;
     hi = 1.0;
 }
 

@@ -36,10 +36,12 @@ struct GenerateOptions {
     int attempts = 40;
     /// Empty: the autopilot.
     LevelProver prover;
+    /// The crewrun the proofs run (empty: this program; a benchmark names the real one).
+    std::string program;
 };
 
 /// The casual pilot's win-rate band, [lo, hi], a level at `place` (0-based) of `count`
-/// must fall in: the first is won nearly always, later ones a little less, none below 0.6.
+/// must fall in: at least 95% for the first, falling evenly to 85% for the last.
 void ProofBand(int place, int count, double& lo, double& hi);
 
 /// Composes the slice's levels, proves each (the expert wins it and the casual pilot's win

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/crewrun/LevelItems.h"
@@ -59,9 +60,24 @@ bool ReadMarkers(const nlohmann::json& level, const std::string& name,
 
 // Camera, light, event hub and level manager: the same in every level but for the sky and
 // the references to this level's objects.
+// "#rrggbb" a share `t` of the way from `a` to `b` (both checked colours).
+std::string Blend(const std::string& a, const std::string& b, double t) {
+    std::string out = "#";
+    for (int i = 1; i < 7; i += 2) {
+        const double x = std::stoi(a.substr(size_t(i), 2), nullptr, 16);
+        const double y = std::stoi(b.substr(size_t(i), 2), nullptr, 16);
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", int(std::lround(x + (y - x) * t)));
+        out += hex;
+    }
+    return out;
+}
+
 void AddFlow(const nlohmann::json& level, const LevelTheme& theme, const TrackFrame& start,
              Json& objects) {
     const std::string sky = level.value("sky", theme.sky);
+    // The horizon leans toward the level's sky, so each level's shows in the strip above it.
+    const std::string horizon = Blend(theme.horizon, sky, 0.7);
     // Where the rig settles behind the crew at the start, already looking at the point ahead
     // it aims at (pitched down by its height over reach), so the first frame is the run's view.
     Json rig = Place(start.position - start.forward * 9.0f + Vector3{0, 5, 0});
@@ -69,7 +85,7 @@ void AddFlow(const nlohmann::json& level, const LevelTheme& theme, const TrackFr
         Json::array({Round3(std::atan2(5.0, 16.5) * 57.29578), Round3(YawOf(start.forward)), 0});
     Json camera = Piece("CameraRig", "", std::move(rig),
                         Json::array({Set("platform::Camera", {{"clearColor", sky},
-                                                              {"skyHorizonColor", theme.horizon},
+                                                              {"skyHorizonColor", horizon},
                                                               {"skyZenithColor", sky}}),
                                      Set("Korvane::CameraFollow", {{"target", "#camfocus"}})}));
     camera["id"] = "maincam";

@@ -24,7 +24,9 @@ std::function<double()> SessionRecorder::Clock(std::function<double()> real) {
 void SessionRecorder::Begin(platform::Engine& engine, std::string host, std::string scene,
                             uint64_t seed) {
     session_.host = std::move(host);
-    if (session_.clock.size() > 1) session_.clock.resize(1);
+    // Erased rather than resized: GCC 12 at -O3 sees a false out-of-bounds write in resize.
+    if (session_.clock.size() > 1)
+        session_.clock.erase(session_.clock.begin() + 1, session_.clock.end());
     session_.scene = std::move(scene);
     session_.seed = seed;
     session_.width = engine.ScreenWidth();

@@ -12,6 +12,7 @@
 #include "app/crewrun/SessionRecorder.h"
 #include "app/crewrun/ShowcaseScene.h"
 #include "app/crewrun/StartScene.h"
+#include "app/web/WebInspector.h"
 #include "app/web/WebPilot.h"
 #include "platform/data/AssetCache.h"
 #include "platform/host/web/WebHost.h"
@@ -85,6 +86,7 @@ struct Page {
     crewrun::SessionRecorder recorder;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::WebHost> host;
+    std::unique_ptr<crewrun::WebInspector> inspector;  // after the host: goes before it
     std::unique_ptr<WebPilot> pilot;
 };
 
@@ -98,6 +100,15 @@ Page* gPage = nullptr;
 }  // namespace
 
 // The page's key for it (index.html): the session so far, for `crewrun sim --replay`.
+extern "C" EMSCRIPTEN_KEEPALIVE void crew_toggle_inspector() {
+    if (gPage && gPage->inspector) gPage->inspector->Toggle();
+}
+
+// For the browser test: what the inspector drew last frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int crew_inspector_draws() {
+    return gPage && gPage->inspector ? gPage->inspector->LastDrawCommands() : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void crew_download_recording() {
     if (!gPage || !gPage->host) return;
     gPage->recorder.Frames(uint64_t(gPage->host->Frames()));
@@ -134,6 +145,7 @@ int main() {
         ReportFailure("This browser cannot show the game: " + error);
         return 0;
     }
+    page->inspector = std::make_unique<crewrun::WebInspector>(*page->engine, *page->host);
     if (traced && PageString("pilot") == "1") {
         page->pilot = WebPilot::Create(kAssetRoot, Screen::Width(), Screen::Height(), error);
         if (!page->pilot) Console::Error("no autopilot: " + error);

@@ -134,7 +134,7 @@ bool RenderSystem::RenderFrame() {
     if (context_->HasDefaultFramebuffer()) {
         device_->BlitToDefault(w, h);
         // Tools draw over the finished frame, never into what screenshots and tests read.
-        if (overlay_) overlay_(w, h);
+        if (overlay_) device_->DrawOverDefault(w, h, [&] { overlay_(w, h); });
     }
     stats_.cpuMilliseconds = Milliseconds(start);
     context_->Present();

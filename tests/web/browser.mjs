@@ -147,6 +147,13 @@ export async function playInBrowser({ page: root, shots, levels }) {
     await new Promise((r) => setTimeout(r, 1500));  // the screen's entrance
     await page.screenshot({ path: path.join(shots, 'level-complete.png') });
 
+    // F1 shows the inspector over the frame, and hides it again.
+    await page.keyboard.press('F1');
+    await waitFor(page, () => Module._crew_inspector_draws() > 0, 'the inspector to show', 10000);
+    await page.screenshot({ path: path.join(shots, 'inspector.png') });
+    await page.keyboard.press('F1');
+    await waitFor(page, () => Module._crew_inspector_draws() === 0, 'the inspector to hide', 10000);
+
     // F2 hands over the session so far as one file, with the trace the page saw until then.
     await page.evaluate(() => { Module.crewDownload = (name, text) => { crewRunner.recording = text; }; });
     await page.keyboard.press('F2');

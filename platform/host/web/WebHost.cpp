@@ -172,6 +172,7 @@ void WebHost::RefreshSize() {
 }
 
 void WebHost::Handle(const HostEvent& e) {
+    if (filter_ && filter_(e)) return;
     switch (e.kind) {
         case HostEvent::Kind::Pointer:
             // Presses and releases only: enough to follow a gesture in a traced page.

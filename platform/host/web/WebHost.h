@@ -43,6 +43,11 @@ public:
     /// The engine's render system it attached.
     RenderSystem& Renderer() const { return drawing_.Renderer(); }
 
+    /// Sees every event first; true keeps it from the engine (a tool's panel under the
+    /// pointer).
+    void SetEventFilter(std::function<bool(const HostEvent&)> filter) {
+        filter_ = std::move(filter);
+    }
     /// Called with every event after the engine got it (a recorder of the session).
     void OnEvent(std::function<void(const HostEvent&)> observer) {
         observer_ = std::move(observer);
@@ -64,6 +69,7 @@ private:
     WebPointerTranslator pointer_;
     std::function<void()> afterFrame_;
     std::function<void(const HostEvent&)> observer_;
+    std::function<bool(const HostEvent&)> filter_;
     int64_t frames_ = 0;
     FramePacer pacer_;
     bool paused_ = false;

@@ -759,6 +759,15 @@ void GLDevice::BlitToDefault(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
 }
 
+void GLDevice::DrawOverDefault(int width, int height, const std::function<void()>& draw) {
+    if (!ready_ || !target_.Framebuffer()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    draw();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
+    ForgetState();
+}
+
 bool GLDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!ready_ || !target_.Framebuffer()) return false;
     width = target_.Width();

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ public:
     void EndFrame();
     /// Copies the frame to framebuffer 0 scaled to its size (for windows); one draw call.
     void BlitToDefault(int width, int height);
+    /// Runs `draw` on framebuffer 0 over the copied frame (a tool's panel), then takes the
+    /// frame target back and forgets the GL state it assumed, which `draw` may have changed.
+    void DrawOverDefault(int width, int height, const std::function<void()>& draw);
     /// Reads the frame target: RGBA rows bottom to top.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
