@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/BotPilot.h"
 #include "app/crewrun/BotProving.h"
+#include "app/crewrun/LevelGenerate.h"
 #include "app/crewrun/StartScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Console.h"
@@ -142,10 +144,46 @@ void CasualReport(benchmark::State& state) {
     state.counters["plays_per_s"] = benchmark::Counter(plays, benchmark::Counter::kIsRate);
 }
 
+// `crewrun levels --generate --count 20 --jobs J`: composing and proving 20 levels (each
+// 1 expert and 20 casual plays). Counter: levels made per wall second.
+void GenerateLevels(benchmark::State& state) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    crewrun::GenerateOptions o;
+    o.program = (self.parent_path() / "crewrun").string();
+    if (ec || !std::filesystem::exists(o.program)) {
+        state.SkipWithError("no crewrun beside the benchmark");
+        return;
+    }
+    o.count = 20;
+    o.jobs = int(state.range(0));
+    o.assets = crewrun::DefaultAssetRoot();
+    const auto out = std::filesystem::temp_directory_path(ec) / "bench-generate";
+    o.out = out.string();
+    double made = 0.0;
+    for (auto _ : state) {
+        std::ostringstream log, err;
+        if (crewrun::GenerateLevels(o, log, err) != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+        made += o.count;
+    }
+    std::filesystem::remove_all(out, ec);
+    state.counters["levels_per_s"] = benchmark::Counter(made, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(WholeLevel)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CasualReport)
+    ->Arg(1)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK(GenerateLevels)
     ->Arg(1)
     ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

@@ -85,7 +85,7 @@ void Prove(std::vector<LevelProof>& proofs, const GenerateOptions& o) {
         runs.push_back({expert});
         runs.push_back({casual});
     }
-    RunChildren(runs, o.jobs);
+    RunChildren(runs, o.jobs, o.program);
     for (LevelProof& p : proofs) {
         bool ok = false;
         p.expertWon = WinRate(p.folder + "/expert.json", ok) == 1.0 && ok;

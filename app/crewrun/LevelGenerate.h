@@ -36,6 +36,8 @@ struct GenerateOptions {
     int attempts = 40;
     /// Empty: the autopilot.
     LevelProver prover;
+    /// The crewrun the proofs run (empty: this program; a benchmark names the real one).
+    std::string program;
 };
 
 /// The casual pilot's win-rate band, [lo, hi], a level at `place` (0-based) of `count`

@@ -399,7 +399,9 @@ void GLDevice::BindInstances(GLuint vao, Layout layout, size_t first) {
             const size_t stride = sizeof(DrawList::ParticleInstance);
             const size_t base = first * stride;
             InstanceAttribute(kSlotModel, 4, stride, base);
-            for (GLuint c = 1; c < 4; ++c)
+            InstanceAttribute(kSlotModel + 1, 1, stride,
+                              base + offsetof(DrawList::ParticleInstance, angle));
+            for (GLuint c = 2; c < 4; ++c)
                 glDisableVertexAttribArray(kSlotModel + c);
             InstanceAttribute(kSlotColor, 4, stride,
                               base + offsetof(DrawList::ParticleInstance, color));
