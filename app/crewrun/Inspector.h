@@ -29,6 +29,8 @@ public:
     void Visible(bool value) { visible_ = value; }
     /// Shown at the top of the panel until cleared (a reload that failed), empty: none.
     void Message(std::string text) { panel_.Message(std::move(text)); }
+    /// What it shows (tests select and find widgets through it).
+    InspectorPanel& Panel() { return panel_; }
     /// Draw commands of the last frame it drew (0 while hidden).
     int LastDrawCommands() const { return drawCommands_; }
 

@@ -68,7 +68,14 @@ void InspectorPanel::Record(const platform::Engine& engine, const platform::Fram
     next_ = (next_ + 1) % kHistory;
 }
 
+std::optional<std::array<float, 4>> InspectorPanel::FieldRect(std::string_view name) const {
+    const auto it = fieldRects_.find(name);
+    if (it == fieldRects_.end()) return std::nullopt;
+    return it->second;
+}
+
 void InspectorPanel::Build(platform::Engine& engine, int width, int height) {
+    fieldRects_.clear();
     const float w = float(width);
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({std::min(w - 16, 420.0f), float(height) * 0.6f},
@@ -169,6 +176,9 @@ void InspectorPanel::DrawFields(platform::Object& object) {
         } else {
             ImGui::LabelText(name, "%s", FieldText(object, field).c_str());
         }
+        const ImVec2 lo = ImGui::GetItemRectMin();
+        const ImVec2 hi = ImGui::GetItemRectMax();
+        fieldRects_.try_emplace(field.name, std::array<float, 4>{lo.x, lo.y, hi.x, hi.y});
         if (!field.description.empty() && ImGui::IsItemHovered()) {
             ImGui::SetTooltip("%s%s%s", field.description.c_str(), field.unit.empty() ? "" : ", ",
                               field.unit.c_str());

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Object.h"
 #include "platform/render/FrameStats.h"
@@ -28,6 +31,11 @@ public:
     void Build(platform::Engine& engine, int width, int height);
     /// Shown at the top until cleared (a reload that failed); empty: none.
     void Message(std::string text) { message_ = std::move(text); }
+    /// Selects the object whose components are shown (a click in the tree does the same).
+    void Select(platform::ObjectId object) { selected_ = object; }
+    /// Where the last Build drew the editor of the selected object's field `name` (first
+    /// component that has it): left, top, right, bottom in the library's pixels.
+    std::optional<std::array<float, 4>> FieldRect(std::string_view name) const;
 
 private:
     void DrawProfiler(platform::Engine& engine);
@@ -37,6 +45,7 @@ private:
     void DrawFields(platform::Object& object);
 
     std::string message_;
+    std::map<std::string, std::array<float, 4>, std::less<>> fieldRects_;
     platform::ObjectId selected_;  // none: nothing selected
     platform::FrameStats stats_;
     // Per phase: physics, update, late update, render, UI; then the whole frame.

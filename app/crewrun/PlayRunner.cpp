@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -119,11 +118,24 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         }
     });
     recorder.Frames(uint64_t(frames));
+    const double atLastFrame = StartupClock::SinceProgramStart();
     const TraceStamp last = QuitRun(*engine);
     reload.reset();
     inspector.reset();
+    const double atQuit = StartupClock::SinceProgramStart();
     host.reset();
+    const double atWindowClosed = StartupClock::SinceProgramStart();
     engine.reset();
+    if (options.startupTime) {
+        const double now = StartupClock::SinceProgramStart();
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "shut down in %.1f ms (%.1f quitting, %.1f window and context, %.1f "
+                      "engine)\n",
+                      now - atLastFrame, atQuit - atLastFrame, atWindowClosed - atQuit,
+                      now - atWindowClosed);
+        out << line << std::flush;
+    }
     EmitRunEnd(last);
     if (recording && !WriteRecording(options.record, recorder)) return 1;
     return 0;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/crewrun/SessionRecorder.h"
+#include "platform/data/JsonShape.h"
 #include "platform/file/RegularFile.h"
 
 namespace crewrun {
@@ -15,6 +17,8 @@ using platform::PointerAction;
 
 // A long session at 60 frames a second stays far below this.
 constexpr size_t kMaxFileBytes = size_t(256) << 20;
+// Recording, events, an event, its resize pair.
+constexpr int kMaxDepth = 4;
 
 const char* PointerName(PointerAction a) {
     switch (a) {
@@ -111,9 +115,21 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
                              std::string& error) {
     out = SessionRecording{};
     Reader r{std::string(source), error};
+    // A recording comes from someone else's machine: its shape is checked before it is
+    // built, so no nesting can exhaust the stack.
+    if (auto wrong = platform::CheckJsonShape(text, kMaxDepth, SessionRecorder::kMaxReadings)) {
+        error = r.where + ": " + *wrong;
+        return false;
+    }
     json doc;
     try {
-        doc = json::parse(text);
+        std::optional<platform::DuplicateKey> duplicate;
+        doc = platform::ParseJsonOnce(text, duplicate);
+        if (duplicate) {
+            error = r.where + ": at " + duplicate->pointer + ": the key \"" + duplicate->key +
+                    "\" is given twice in one object";
+            return false;
+        }
     } catch (const json::exception& e) {
         const std::string what = e.what();
         const size_t cut = what.find("] ");

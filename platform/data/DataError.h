@@ -40,6 +40,27 @@ inline constexpr size_t kMaxMessageRun = 80;
 /// Bytes of a cut name that are kept.
 inline constexpr size_t kKeptNameBytes = 40;
 
+/// A JSON pointer with each overlong segment (a key from data) cut the same way.
+inline std::string ShortenPointer(std::string_view pointer) {
+    std::string out;
+    size_t i = 0;
+    while (i < pointer.size()) {
+        size_t end = pointer.find('/', i + 1);
+        if (end == std::string_view::npos) end = pointer.size();
+        const std::string_view segment = pointer.substr(i, end - i);
+        if (segment.size() <= kMaxMessageRun) {
+            out.append(segment);
+        } else {
+            size_t keep = kKeptNameBytes;
+            while (keep > 0 && (static_cast<unsigned char>(segment[keep]) & 0xC0) == 0x80)
+                --keep;
+            out.append(segment.substr(0, keep)).append("...");
+        }
+        i = end;
+    }
+    return out;
+}
+
 /// `text` with every stretch of more than kMaxMessageRun bytes without a space (a name from
 /// data: a type, key, field or path) cut to its first bytes, "...", its closing quote and its
 /// length in characters, so a 160,000-character name makes a readable line.
@@ -53,6 +74,9 @@ inline std::string ShortenRuns(std::string_view text) {
         const std::string_view run = text.substr(i, end - i);
         if (run.size() <= kMaxMessageRun) {
             out.append(run);
+        } else if (run.front() == '/') {
+            // A pointer ("needed by ... at /objects/3/...") is long by depth, not by a name.
+            out.append(ShortenPointer(run));
         } else {
             size_t keep = kKeptNameBytes;
             // Never split a UTF-8 sequence: back up to the start of a character.
@@ -72,27 +96,6 @@ inline std::string ShortenRuns(std::string_view text) {
         }
         if (end < text.size()) out += ' ';
         i = end + 1;
-    }
-    return out;
-}
-
-/// A JSON pointer with each overlong segment (a key from data) cut the same way.
-inline std::string ShortenPointer(std::string_view pointer) {
-    std::string out;
-    size_t i = 0;
-    while (i < pointer.size()) {
-        size_t end = pointer.find('/', i + 1);
-        if (end == std::string_view::npos) end = pointer.size();
-        const std::string_view segment = pointer.substr(i, end - i);
-        if (segment.size() <= kMaxMessageRun) {
-            out.append(segment);
-        } else {
-            size_t keep = kKeptNameBytes;
-            while (keep > 0 && (static_cast<unsigned char>(segment[keep]) & 0xC0) == 0x80)
-                --keep;
-            out.append(segment.substr(0, keep)).append("...");
-        }
-        i = end;
     }
     return out;
 }

@@ -26,6 +26,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
     host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
                                c.DrawableHeight());
     engine.SetScreenSize(c.DrawableWidth(), c.DrawableHeight());
+    engine.System<RenderSystem>().ProgramCache(options.programCache);
     if (!host->drawing_.Attach(engine, c)) {
         error = "the window's OpenGL context cannot draw (see the log)";
         return nullptr;

@@ -8,6 +8,7 @@
 #include "platform/host/FramePacer.h"
 #include "platform/host/HostRenderer.h"
 #include "platform/host/SdlEventTranslator.h"
+#include "platform/render/gl/GLProgramCache.h"
 
 union SDL_Event;
 
@@ -41,6 +42,8 @@ public:
         /// Texels a side of the sun's shadow map (RenderSystem::ShadowMapSize; -1 is its
         /// kAutoShadowMapSize): 1024 on a GPU, 512 on a software rasteriser.
         int shadowMapSize = -1;
+        /// Where shader programs are kept between launches (empty: compiled every time).
+        std::string programCache = GLProgramCache::DefaultDirectory();
     };
 
     /// Null with `error` when no window can be opened (no display, no OpenGL 3.3).

@@ -44,6 +44,8 @@ public:
         Vector3 position;
         /// Diameter in world units.
         float size = 0.0f;
+        /// Turn about the view axis, radians (0: upright, no flutter).
+        float angle = 0.0f;
         /// Colour, alpha faded over its life.
         Color color;
     };

@@ -449,7 +449,8 @@ void DrawListBuilder::AddParticles(const RenderScene& scene, DrawList& out) {
                 Color c = p.color;
                 if (fx->fadeOut) c.a *= 1.0f - t;
                 const Vector3 at = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
-                out.particles.push_back({at, p.size * (1.0f + (endFactor - 1.0f) * t), c});
+                out.particles.push_back(
+                    {at, p.size * (1.0f + (endFactor - 1.0f) * t), p.angle + p.spin * p.age, c});
             }
             ++j;
         }

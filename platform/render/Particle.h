@@ -20,6 +20,9 @@ struct Particle {
     float age = 0.0f;
     /// Seconds it lives.
     float lifetime = 1.0f;
+    /// Turn about the view axis at emission, radians, and its speed, radians per second.
+    float angle = 0.0f;
+    float spin = 0.0f;
 };
 
 }  // namespace platform

@@ -88,6 +88,11 @@ void ParticleEffect::EmitOne() {
     p.color = startColor;
     p.size = Math::Max(0.0f, Finite(startSize, 0.0f));
     p.lifetime = Math::Max(1e-3f, Finite(startLifetime, 1.0f));
+    // Drawn only for spinning effects, so the others keep their sequence of draws.
+    if (const float most = Finite(startSpin, 0.0f); most > 0.0f) {
+        p.angle = NextRandom() * 2.0f * Math::kPi;
+        p.spin = (NextRandom() * 2.0f - 1.0f) * most * Math::kDeg2Rad;
+    }
     particles_.push_back(p);
 }
 
@@ -162,6 +167,10 @@ void ParticleEffect::Reflect(Reflector<ParticleEffect>& r) {
                "world units per s")
         .Field("startSize", &ParticleEffect::startSize, "initial diameter in world units",
                "world units")
+        .Field("startSpin", &ParticleEffect::startSpin,
+               "largest spin either way, each particle at a random speed up to it; flutters "
+               "like paper",
+               "degrees per second")
         .Field("endSizeFactor", &ParticleEffect::endSizeFactor,
                "diameter at the end of a particle's life, as a fraction of its start size")
         .Field("startColor", &ParticleEffect::startColor, "colour of newly emitted particles")

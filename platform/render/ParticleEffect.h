@@ -41,6 +41,9 @@ class ParticleEffect final : public Component {
     float startSize = 0.2f;
     /// Diameter at the end of a particle's life, as a fraction of its start size.
     float endSizeFactor = 1.0f;
+    /// Largest spin in degrees per second: each particle turns at a random speed up to it
+    /// either way, from a random angle, and flutters like a flipping piece of paper. 0: none.
+    float startSpin = 0.0f;
     /// Colour of newly emitted particles.
     Color startColor = Color::White();
     /// Multiplier of gravity (9.81 units/s^2 downwards); 0: none.

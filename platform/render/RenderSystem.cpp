@@ -36,6 +36,7 @@ bool RenderSystem::Attach(GraphicsContext& context) {
         return false;
     }
     auto device = std::make_unique<GLDevice>();
+    device->ProgramCache(programCache_);
     std::string error;
     if (!device->Init(error)) {
         Console::Error("Render: " + error);
@@ -52,6 +53,10 @@ void RenderSystem::Detach() {
     if (device_ && context_ && context_->MakeCurrent()) device_->Release();
     device_.reset();
     context_ = nullptr;
+}
+
+int RenderSystem::ProgramsFromCache() const {
+    return device_ ? device_->ProgramsFromCache() : 0;
 }
 
 bool RenderSystem::SoftwareRasteriser() const {

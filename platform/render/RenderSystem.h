@@ -46,6 +46,12 @@ public:
     /// The attached context, or null.
     GraphicsContext* Context() const { return context_; }
 
+    /// Where linked shader programs are kept between runs, for the next Attach (empty, the
+    /// default: compiled every time).
+    void ProgramCache(std::string directory) { programCache_ = std::move(directory); }
+    /// Programs the last Attach took from that cache.
+    int ProgramsFromCache() const;
+
     /// Multisampling() value that picks the samples from the renderer: 4 on a GPU, none on a
     /// rasteriser that runs on the CPU, where each sample costs processor time every frame.
     static constexpr int kAutoSamples = -1;
@@ -113,6 +119,7 @@ private:
     std::vector<uint8_t> shotPixels_;
     uint64_t framesRendered_ = 0;
     int samples_ = kAutoSamples;
+    std::string programCache_;
     int shadowMapSize_ = kAutoShadowMapSize;
     bool autoRender_ = true;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "platform/log/Trace.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 #include "platform/storage/Store.h"
@@ -24,7 +27,8 @@
 #include "platform/ui/UISystem.h"
 
 // Every level played by the autopilot, watched through the game camera: from the first touch
-// to the complete screen the crew must be on screen and clear of the HUD.
+// to the complete screen the crew must be on screen and clear of the HUD, and the camera
+// never inside the scenery.
 namespace {
 
 using namespace platform;
@@ -41,8 +45,37 @@ struct LevelFrames {
     int frames = 0;
     int offScreen = 0;
     int underHud = 0;
+    int inScenery = 0;
     std::string firstMiss;
+    std::string firstInside;
 };
+
+// The scenery meshes (trees, rocks, cacti): under the level's "Scenery" group, not its grass.
+std::vector<const MeshRenderer*> Scenery() {
+    std::vector<MeshRenderer*> renderers;
+    Engine::Current().FindAll(renderers);
+    std::vector<const MeshRenderer*> out;
+    for (const MeshRenderer* r : renderers) {
+        const Transform* t = r->GetTransform().Parent();
+        while (t && t->Owner().Name() != "Scenery")
+            t = t->Parent();
+        if (t && r->mesh && r->GetTransform().Parent() != t) out.push_back(r);
+    }
+    return out;
+}
+
+// The one whose box holds `eye`, if any.
+const MeshRenderer* Around(const std::vector<const MeshRenderer*>& scenery, const Vector3& eye) {
+    for (const MeshRenderer* r : scenery) {
+        const Vector3 local = r->GetTransform().InverseTransformPoint(eye);
+        const Bounds& b = r->mesh->LocalBounds();
+        const Vector3 d = local - b.center;
+        if (std::fabs(d.x) <= b.extents.x && std::fabs(d.y) <= b.extents.y &&
+            std::fabs(d.z) <= b.extents.z)
+            return r;
+    }
+    return nullptr;
+}
 
 // The middle of the followers still in the crew, at body height; false with none.
 bool CrewCentre(Vector3& out) {
@@ -84,6 +117,7 @@ std::vector<LevelFrames> PlayAll(int width, int height, std::string& error) {
     std::vector<LevelFrames> out;
     if (!crewrun::LoadStartScene("Start", assets)) error = "the start scene did not load";
     std::vector<UIDrawItem> items;
+    std::vector<const MeshRenderer*> scenery;
     const double dt = 1.0 / 60.0;
     bool watching = false;
     for (int64_t k = 1; error.empty() && k < int64_t(60 * 60 * 12); ++k) {
@@ -108,6 +142,18 @@ std::vector<LevelFrames> PlayAll(int width, int height, std::string& error) {
         if (!camera || !CrewCentre(centre)) continue;
         LevelFrames& f = out.back();
         ++f.frames;
+        if (f.frames == 1) {
+            scenery = Scenery();
+            // The watch sees the scenery: a tree's own middle is inside it.
+            if (scenery.empty() || !Around(scenery, scenery.front()->GetTransform().Position()))
+                error = "no scenery found in level " + std::to_string(f.level);
+        }
+        if (const MeshRenderer* r = Around(scenery, camera->GetTransform().Position())) {
+            ++f.inScenery;
+            if (f.firstInside.empty())
+                f.firstInside =
+                    r->Owner().Name() + " at " + std::to_string(now - pilot.LastStart()) + " s";
+        }
         const Vector3 p = camera->WorldToScreenPoint(centre);
         const auto miss = [&](const std::string& why) {
             if (f.firstMiss.empty())
@@ -136,7 +182,7 @@ std::vector<LevelFrames> PlayAll(int width, int height, std::string& error) {
     return out;
 }
 
-TEST(CrewInFrame, EveryLevelKeepsTheCrewOnScreenAndClearOfTheHud) {
+TEST(CrewInFrame, EveryLevelKeepsTheCrewOnScreenClearOfTheHudAndTheCameraOutOfTheScenery) {
     struct Size {
         int width, height;
     };
@@ -154,6 +200,8 @@ TEST(CrewInFrame, EveryLevelKeepsTheCrewOnScreenAndClearOfTheHud) {
             EXPECT_GE(double(good), 0.95 * double(f.frames))
                 << f.offScreen << " off screen, " << f.underHud << " under the HUD, of "
                 << f.frames;
+            // No shot passes through a tree or a rock.
+            EXPECT_EQ(f.inScenery, 0) << "first: " << f.firstInside;
         }
     }
 }

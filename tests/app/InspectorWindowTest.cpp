@@ -96,14 +96,17 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     return e;
 }
 
-TEST(InspectorWindow, F1ShowsItOverTheFrameAndItKeepsItsClicksFromTheGame) {
+TEST(InspectorWindow, F1ShowsItItsClicksStayThereAndADragEditsAField) {
     platform::testing::PrivateDisplay display;
     if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
     platform::testing::World world;
-    platform::SceneObject::Create("Tuned");
+    // Inactive, so only the inspector changes it.
+    auto& tuned = platform::SceneObject::Create("Tuned");
+    tuned.SetActive(false);
+    auto& moving = tuned.AddComponent<Korvane::Moving>();
     WindowHost::Options options;
     options.width = 400;
-    options.height = 600;
+    options.height = 1000;
     options.vsync = false;
     std::string error;
     std::unique_ptr<WindowHost> host;
@@ -134,12 +137,41 @@ TEST(InspectorWindow, F1ShowsItOverTheFrameAndItKeepsItsClicksFromTheGame) {
     Push(Mouse(SDL_MOUSEBUTTONUP, 40, 40));
     host->Run(2);
     EXPECT_EQ(downs, 0);
-    Push(Mouse(SDL_MOUSEMOTION, 390, 590));
+    Push(Mouse(SDL_MOUSEMOTION, 390, 990));
     host->Run(2);
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, 390, 590));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 390, 990));
     host->Run(1);
     EXPECT_EQ(downs, 1);
-    Push(Mouse(SDL_MOUSEBUTTONUP, 390, 590));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 390, 990));
+    host->Run(1);
+
+    // A drag on a number field edits the live component, within the field's range.
+    inspector->Panel().Select(tuned.Id());
+    host->Run(2);
+    const auto rect = inspector->Panel().FieldRect("delay");
+    ASSERT_TRUE(rect.has_value()) << "the selected object's fields are drawn";
+    const int x = int((*rect)[0] + 20);
+    const int y = int(((*rect)[1] + (*rect)[3]) / 2);
+    moving.delay = 1.0f;
+    Push(Mouse(SDL_MOUSEMOTION, x, y));
+    host->Run(1);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, x, y));
+    host->Run(1);
+    Push(Mouse(SDL_MOUSEMOTION, x + 60, y));
+    host->Run(1);
+    Push(Mouse(SDL_MOUSEBUTTONUP, x + 60, y));
+    host->Run(1);
+    EXPECT_GT(moving.delay, 1.2f) << "dragged right: larger";
+    EXPECT_EQ(downs, 1) << "the drag stayed in the panel";
+    // Pressed a little aside: the same spot at once would be a double click (text entry).
+    Push(Mouse(SDL_MOUSEMOTION, x + 12, y));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, x + 12, y));
+    host->Run(1);
+    Push(Mouse(SDL_MOUSEMOTION, x - 390, y));
+    host->Run(1);
+    Push(Mouse(SDL_MOUSEBUTTONUP, x - 390, y));
+    host->Run(1);
+    EXPECT_EQ(moving.delay, 0.0f) << "dragged far left: held at the range's low end";
 
     Push(Key(SDL_KEYDOWN, SDLK_F1));
     host->Run(2);

@@ -68,6 +68,9 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
         {head + R"("frames":1,"clock":[1,2],"events":[{"frame":0,"pointer":"tap","x":1,"y":1}]})",
          "r.json: /events/0/pointer: expected \"down\", \"move\" or \"up\""},
         {head + R"("frames":1,"clock":[1,2],"store":{"coins":1.5}})", nullptr},
+        {head + R"("frames":1,"frames":2,"clock":[1,2,3]})",
+         "r.json: at /frames: the key \"frames\" is given twice in one object"},
+        {R"({"recording":1,"events":[{"resize":[[[1]]]}]})", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -77,7 +80,7 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
         if (row.error) {
             EXPECT_EQ(error, row.error);
         } else {
-            EXPECT_EQ(error.rfind("r.json: /store: ", 0), 0u) << error;
+            EXPECT_EQ(error.rfind("r.json: ", 0), 0u) << error;
         }
     }
 }

@@ -95,10 +95,36 @@ bool GLDevice::Init(std::string&) {
     const auto dialect = epoxy_is_desktop_gl() ? GLShaderSources::Dialect::Desktop330
                                                : GLShaderSources::Dialect::Es300;
 #endif
+    dialect_ = dialect;
+    programCache_.reset();
+    GLint binaryFormats = 0;
+#ifndef __EMSCRIPTEN__
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+#endif
+    if (!programCacheDirectory_.empty() && binaryFormats > 0) {
+        std::string driver;
+        for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+            const auto* text = reinterpret_cast<const char*>(glGetString(e));
+            driver.append(text ? text : "").push_back('\n');
+        }
+        programCache_.emplace(programCacheDirectory_, std::move(driver));
+    }
+    programsFromCache_ = 0;
     for (size_t i = 0; i < programs_.size(); ++i) {
         const auto p = static_cast<Program>(i);
-        programs_[i].Start(GLShaderSources::Name(p), GLShaderSources::Vertex(p, dialect),
-                           GLShaderSources::Fragment(p, dialect));
+        const std::string vertex = GLShaderSources::Vertex(p, dialect);
+        const std::string fragment = GLShaderSources::Fragment(p, dialect);
+        GLProgramCache::Entry cached;
+        storeProgram_[i] = false;
+        if (programCache_ &&
+            programCache_->Find(GLShaderSources::Name(p), vertex, fragment, cached) &&
+            programs_[i].Load(GLShaderSources::Name(p), cached.format, cached.bytes)) {
+            ++programsFromCache_;
+            continue;
+        }
+        // A missing, damaged or refused entry: compile, and store the fresh binary.
+        storeProgram_[i] = programCache_.has_value();
+        programs_[i].Start(GLShaderSources::Name(p), vertex, fragment, storeProgram_[i]);
     }
     programsPending_ = true;
 
@@ -138,6 +164,15 @@ bool GLDevice::FinishPrograms(std::string& error) {
             return false;
         }
         const GLProgram& g = programs_[i];
+        if (storeProgram_[i] && programCache_) {
+            storeProgram_[i] = false;
+            const auto p = static_cast<Program>(i);
+            GLProgramCache::Entry entry;
+            if (g.Binary(entry.format, entry.bytes)) {
+                programCache_->Store(GLShaderSources::Name(p), GLShaderSources::Vertex(p, dialect_),
+                                     GLShaderSources::Fragment(p, dialect_), entry);
+            }
+        }
         Uniforms& u = uniforms_[i];
         u.viewProj = g.Uniform("uViewProj");
         u.lightDir = g.Uniform("uLightDir");
@@ -364,7 +399,9 @@ void GLDevice::BindInstances(GLuint vao, Layout layout, size_t first) {
             const size_t stride = sizeof(DrawList::ParticleInstance);
             const size_t base = first * stride;
             InstanceAttribute(kSlotModel, 4, stride, base);
-            for (GLuint c = 1; c < 4; ++c)
+            InstanceAttribute(kSlotModel + 1, 1, stride,
+                              base + offsetof(DrawList::ParticleInstance, angle));
+            for (GLuint c = 2; c < 4; ++c)
                 glDisableVertexAttribArray(kSlotModel + c);
             InstanceAttribute(kSlotColor, 4, stride,
                               base + offsetof(DrawList::ParticleInstance, color));

@@ -18,6 +18,7 @@
 #include "platform/render/gl/GLFrameTarget.h"
 #include "platform/render/gl/GLMeshCache.h"
 #include "platform/render/gl/GLProgram.h"
+#include "platform/render/gl/GLProgramCache.h"
 #include "platform/render/gl/GLShaderSources.h"
 #include "platform/render/gl/GLTextureCache.h"
 
@@ -39,6 +40,10 @@ public:
     /// Starts compiling the programs (finished by the first BeginFrame, or FinishPrograms)
     /// and creates buffers; false with `error` on failure.
     bool Init(std::string& error);
+    /// Where linked programs are kept between runs (set before Init; empty: not kept).
+    void ProgramCache(std::string directory) { programCacheDirectory_ = std::move(directory); }
+    /// Programs the last Init took from the cache instead of compiling.
+    int ProgramsFromCache() const { return programsFromCache_; }
     /// Waits for the programs; false with `error` naming the shader that failed.
     bool FinishPrograms(std::string& error);
     /// Whether it can still draw (programs built, or still being built).
@@ -151,6 +156,12 @@ private:
     void DrawSky(const DrawList& list);
 
     std::array<GLProgram, static_cast<size_t>(GLShaderSources::Program::Count)> programs_;
+    // Compiled this run and to be stored once linked.
+    std::array<bool, static_cast<size_t>(GLShaderSources::Program::Count)> storeProgram_{};
+    std::string programCacheDirectory_;
+    std::optional<GLProgramCache> programCache_;
+    GLShaderSources::Dialect dialect_ = GLShaderSources::Dialect::Desktop330;
+    int programsFromCache_ = 0;
     std::array<Uniforms, static_cast<size_t>(GLShaderSources::Program::Count)> uniforms_;
     GLMeshCache meshes_;
     GLTextureCache textures_;

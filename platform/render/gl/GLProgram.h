@@ -2,8 +2,10 @@
 
 #include "platform/render/gl/GLApi.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,7 +22,14 @@ public:
                std::string& error);
     /// Hands compiling and linking to the driver without waiting for the result, so drivers
     /// that compile on their own threads work while the caller goes on. Finish() collects it.
-    void Start(std::string_view name, const std::string& vertex, const std::string& fragment);
+    /// `keepBinary` asks the driver to keep the linked binary for Binary().
+    void Start(std::string_view name, const std::string& vertex, const std::string& fragment,
+               bool keepBinary = false);
+    /// Links from a binary an earlier run stored; false (and nothing built) when the driver
+    /// refuses it, e.g. after a driver update.
+    bool Load(std::string_view name, uint32_t format, const std::vector<uint8_t>& bytes);
+    /// The linked program's binary; false when the driver offers none.
+    bool Binary(uint32_t& format, std::vector<uint8_t>& bytes) const;
     /// Waits for a Start()ed build; false with `error` as for Build().
     bool Finish(std::string& error);
     /// The program object (0 before a successful Build).

@@ -239,6 +239,7 @@ const char* kParticlesVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iPosSize;
+layout(location = 4) in float iAngle;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
@@ -246,7 +247,12 @@ uniform vec3 uCamUp;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec3 world = iPosSize.xyz + (uCamRight * aPosition.x + uCamUp * aPosition.z) * iPosSize.w;
+    // Turned in the view plane; narrowed as the turn goes on, as paper flips edge-on and back.
+    float c = cos(iAngle);
+    float s = sin(iAngle);
+    vec2 corner = vec2(aPosition.x * max(abs(cos(iAngle * 0.7)), 0.15), aPosition.z);
+    corner = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y);
+    vec3 world = iPosSize.xyz + (uCamRight * corner.x + uCamUp * corner.y) * iPosSize.w;
     vUv = aUv;
     vColor = iColor;
     gl_Position = uViewProj * vec4(world, 1.0);

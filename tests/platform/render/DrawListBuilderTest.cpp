@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -197,6 +198,42 @@ TEST_F(DrawListFixture, ParticlesOfEffectsSharingAMaterialAreOneBatch) {
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0]->count, 30u);
     EXPECT_EQ(list_.particles.size(), 30u);
+}
+
+// Spinning pieces (confetti) turn at their own speed, within the effect's largest, from
+// their own angle; an effect without spin draws every particle upright.
+TEST_F(DrawListFixture, SpinningParticlesTurnAtTheirOwnSpeedOthersStayUpright) {
+    auto& still = world_.Add<ParticleEffect>("still");
+    still.emissionRate = 0;
+    still.Emit(20);
+    auto& paper = world_.Add<ParticleEffect>("paper");
+    paper.emissionRate = 0;
+    paper.startLifetime = 10;
+    paper.startSpin = 360;
+    paper.Emit(20);
+    Build();
+    ASSERT_EQ(list_.particles.size(), 40u);
+    EXPECT_EQ(std::count_if(list_.particles.begin(), list_.particles.end(),
+                            [](const auto& p) { return p.angle == 0.0f; }),
+              20);
+    // The spinning effect alone, a quarter of a second apart.
+    still.DrawnByUI(true);
+    Build();
+    std::vector<float> before;
+    for (const auto& p : list_.particles)
+        before.push_back(p.angle);
+    ASSERT_EQ(before.size(), 20u);
+    paper.Simulate(0.25f);
+    Build();
+    ASSERT_EQ(list_.particles.size(), 20u);
+    int turned = 0;
+    for (size_t i = 0; i < 20; ++i) {
+        const float step = list_.particles[i].angle - before[i];
+        EXPECT_LE(std::fabs(step), 0.25f * 2.0f * 3.14159265f + 1e-4f);
+        if (std::fabs(step) > 0.05f) ++turned;
+    }
+    EXPECT_GT(turned, 10);
+    EXPECT_NE(before[0], before[1]);
 }
 
 // A Local effect's particles ride with their object into world space; an effect a UI graphic
