@@ -32,7 +32,7 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-FontAtlas::FontAtlas(std::string directory) : pixels_(static_cast<size_t>(size_) * size_, 0) {
+FontAtlas::FontAtlas(std::string directory) : pixels_(static_cast<size_t>(size_) * size_) {
     const char* files[2] = {"Quicksand-Regular.ttf", "Quicksand-Bold.ttf"};
     for (const char* name : files) {
         auto* face = new FaceData();

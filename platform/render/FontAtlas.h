@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/ZeroedPixels.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ public:
     int Width() const { return size_; }
     int Height() const { return size_; }
     /// One byte per texel, rows bottom to top; 128 on an outline.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const ZeroedPixels& Pixels() const { return pixels_; }
     /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
@@ -75,7 +76,7 @@ private:
 
     std::vector<FaceData*> faces_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::vector<uint8_t> pixels_;
+    ZeroedPixels pixels_;
     static constexpr int size_ = 1024;
     AtlasPacker packer_{size_, 1};
     bool full_ = false;
