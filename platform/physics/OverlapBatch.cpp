@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -234,7 +235,7 @@ void OverlapBatch::Place(Transform& t, const Vector3& position, const Quaternion
     // pointers to it are not followed again.
     const bool current =
         packed_ && clock_ == Transform::ChangeClock() && stamp_ == Physics::QueryStamp();
-    t.SetPositionAndRotation(position, rotation);
+    SetPose(t, position, rotation);
     if (!current) return;
     // Only this write happened since the snapshot was current: it moved what lies under
     // `t`, all of it under the same child of the group. Elsewhere the snapshot stays stale
@@ -245,14 +246,39 @@ void OverlapBatch::Place(Transform& t, const Vector3& position, const Quaternion
     clock_ = Transform::ChangeClock();
 }
 
-// Takes the skipped object's spheres and capsules out of the lanes (out) or back in.
-void OverlapBatch::Exclude(const SceneObject* skip, bool out) {
-    if (!skip) return;
+// Transform::SetPositionAndRotation's writes in its order of operations, with the parent's
+// inverse kept while the parent's matrix stays the same to the bit: a group's members share
+// their parent, and inverting its matrix for each was a good part of their move.
+void OverlapBatch::SetPose(Transform& t, const Vector3& position, const Quaternion& rotation) {
+    const Transform* p = t.Parent();
+    if (!p) {
+        t.SetPositionAndRotation(position, rotation);
+        return;
+    }
+    t.LocalRotation(Quaternion::Inverse(p->Rotation()) * rotation);
+    const Matrix4x4 m = p->LocalToWorld();
+    if (!inverseKnown_ || std::memcmp(m.m, parentMatrix_.m, sizeof m.m) != 0) {
+        parentMatrix_ = m;
+        parentInverse_ = m.Inverse();
+        inverseKnown_ = true;
+    }
+    t.LocalPosition(parentInverse_.MultiplyPoint3x4(position));
+}
+
+// The entries under the skipped object's child of the group.
+std::span<const OverlapBatch::Under> OverlapBatch::EntriesOf(const SceneObject* skip) const {
+    if (!skip) return {};
     const SceneObject* top = TopOf(*skip);
-    auto it = std::lower_bound(under_.begin(), under_.end(), top,
-                               [](const Under& u, auto* k) { return std::less<>()(u.top, k); });
+    const auto [first, last] = std::equal_range(
+        under_.begin(), under_.end(), Under{top, 0},
+        [](const Under& x, const Under& y) { return std::less<>()(x.top, y.top); });
+    return {first, last};
+}
+
+// Takes the skipped object's spheres and capsules out of the lanes (out) or back in.
+void OverlapBatch::Exclude(std::span<const Under> entries, const SceneObject* skip, bool out) {
     const size_t last = blocks_.size() - 1;
-    for (; it != under_.end() && it->top == top; ++it) {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->entry < 0 || rounds_[size_t(it->entry)].owner != skip) continue;
         const auto i = size_t(it->entry);
         const size_t k = i / kOverlapLanes;
@@ -283,10 +309,11 @@ AwaySum OverlapBatch::Sum(const BatchSphere& sphere) {
     }
     s.r = radius;
     physics::OverlapLaneSums sums;
-    Exclude(sphere.skip, true);
+    const std::span<const Under> skipped = EntriesOf(sphere.skip);
+    Exclude(skipped, sphere.skip, true);
     physics::AccumulateOverlaps(blocks_.data(), info_.data(), blocks_.size(), s, scratch_.data(),
                                 sums, lanes);
-    Exclude(sphere.skip, false);
+    Exclude(skipped, sphere.skip, false);
 
     AwaySum out;
     float total[3];

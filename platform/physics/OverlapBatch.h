@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/OverlapLanes.h"
@@ -101,7 +102,9 @@ private:
     const SceneObject* TopOf(const SceneObject& object) const;
     bool Covers(const Vector3& center, float radius) const;
     void Refresh(const SceneObject* top);
-    void Exclude(const SceneObject* skip, bool out);
+    std::span<const Under> EntriesOf(const SceneObject* skip) const;
+    void Exclude(std::span<const Under> entries, const SceneObject* skip, bool out);
+    void SetPose(Transform& t, const Vector3& position, const Quaternion& rotation);
     AwaySum Sum(const BatchSphere& sphere);
 
     std::vector<physics::OverlapBlock> blocks_;
@@ -122,6 +125,9 @@ private:
     uint64_t stamp_ = 0;
     uint32_t clock_ = 0;
     bool packed_ = false;
+    Matrix4x4 parentMatrix_;
+    Matrix4x4 parentInverse_;
+    bool inverseKnown_ = false;
 };
 
 }  // namespace platform

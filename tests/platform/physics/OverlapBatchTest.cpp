@@ -258,4 +258,33 @@ TEST(OverlapBatch, TheCollectorSeesItsOwnMoves) {
     EXPECT_TRUE(c.batch.Current(Mask(), *c.group));
 }
 
+// Place writes the pose SetPositionAndRotation writes, to the bit, also once the group has
+// moved or turned between two members' moves.
+TEST(OverlapBatch, PlaceWritesTheSamePoseAsTheTransform) {
+    Crowd c(6);
+    SceneObject& loose = c.w.Create("Loose");
+    Transform& group = c.group->GetTransform();
+    group.SetPositionAndRotation({3.1f, 0.2f, -7.3f}, Quaternion::Euler(0, 23, 0));
+    const Quaternion turn = Quaternion::Euler(0, 71, 4);
+    auto same = [](const Transform& a, const Transform& b) {
+        const Vector3 pa = a.LocalPosition(), pb = b.LocalPosition();
+        const Quaternion ra = a.LocalRotation(), rb = b.LocalRotation();
+        return pa.x == pb.x && pa.y == pb.y && pa.z == pb.z && ra.x == rb.x && ra.y == rb.y &&
+               ra.z == rb.z && ra.w == rb.w;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i + 1 < c.units.size(); i += 2) {
+            const Vector3 at(0.37f * float(i), 0.1f, 1.3f - float(round));
+            c.batch.Place(c.units[i]->GetTransform(), at, turn);
+            c.units[i + 1]->GetTransform().SetPositionAndRotation(at, turn);
+            EXPECT_TRUE(same(c.units[i]->GetTransform(), c.units[i + 1]->GetTransform()))
+                << round << " " << i;
+        }
+        c.batch.Place(loose.GetTransform(), {1.0f, 2.0f, 3.0f}, turn);
+        EXPECT_EQ(loose.GetTransform().LocalPosition().y, 2.0f);
+        group.SetPositionAndRotation(group.Position() + Vector3(0.7f, 0, 1.9f),
+                                     group.Rotation() * Quaternion::Euler(0, 11, 0));
+    }
+}
+
 }  // namespace
