@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/ZeroedPixels.h"
 
 namespace platform {
 
@@ -45,6 +49,10 @@ public:
     /// The glyph of `codepoint`, rasterised now if new; '?' for one the font lacks; null
     /// when the face is missing or the atlas is full.
     const Glyph* Find(Face face, uint32_t codepoint);
+    /// Starts rasterising these code points of both faces on worker threads, so that a first
+    /// frame finds them ready. Find() still places each glyph when first asked, so the atlas
+    /// comes out the same as without. Call once, before the first Find().
+    void Prebake(std::u32string_view codepoints);
     /// Baseline to the top of the tallest glyphs (positive).
     float Ascent(Face face) const;
     /// Baseline to the bottom of the lowest glyphs (negative).
@@ -56,7 +64,7 @@ public:
     int Width() const { return size_; }
     int Height() const { return size_; }
     /// One byte per texel, rows bottom to top; 128 on an outline.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const ZeroedPixels& Pixels() const { return pixels_; }
     /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
     /// Rows [DirtyBegin(), DirtyEnd()) changed since the last ClearDirty() (empty when equal),
@@ -72,10 +80,31 @@ public:
 
 private:
     struct FaceData;
+    /// A glyph's field as stbtt made it, top row first.
+    struct Field {
+        std::vector<uint8_t> bytes;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+    };
+    /// One prebaked glyph: 0 free, 1 being made, 2 made.
+    struct Slot {
+        uint32_t key = 0;
+        std::atomic<int> state{0};
+        Field field;
+    };
+
+    Field Rasterise(const FaceData& face, int index) const;
+    /// The prebaked field of `key` moved out (made here if no worker has started it).
+    bool TakePrebaked(uint32_t key, Field& out);
+    void StopPrebake();
 
     std::vector<FaceData*> faces_;
+    std::unique_ptr<Slot[]> slots_;
+    size_t slotCount_ = 0;
+    std::unordered_map<uint32_t, size_t> slotOf_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::vector<uint8_t> pixels_;
+    ZeroedPixels pixels_;
     static constexpr int size_ = 1024;
     AtlasPacker packer_{size_, 1};
     bool full_ = false;

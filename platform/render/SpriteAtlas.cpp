@@ -77,7 +77,7 @@ void PaintWord(FontAtlas& font, std::string_view text, SpriteCanvas& pt) {
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(FontAtlas* font)
-    : font_(font), pixels_(static_cast<size_t>(size_) * size_ * 4, 0) {
+    : font_(font), pixels_(static_cast<size_t>(size_) * size_ * 4) {
     static uint64_t atlases = 0;
     serial_ = ++atlases;
 }

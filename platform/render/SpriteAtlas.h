@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/ZeroedPixels.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ public:
     int Width() const { return size_; }
     int Height() const { return size_; }
     /// RGBA8 texels, rows bottom to top; straight (not premultiplied) alpha.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const ZeroedPixels& Pixels() const { return pixels_; }
     /// Bumped whenever something is added.
     uint32_t Version() const { return version_; }
     /// Unique to this atlas in the process (1, 2, ...), so a cached Sprite* can be told
@@ -59,7 +60,7 @@ private:
     };
     FontAtlas* font_ = nullptr;
     std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
-    std::vector<uint8_t> pixels_;
+    ZeroedPixels pixels_;
     static constexpr int size_ = 1024;
     AtlasPacker packer_{size_, 2};
     uint32_t version_ = 1;
