@@ -277,7 +277,8 @@ std::span<const OverlapBatch::Under> OverlapBatch::EntriesOf(const SceneObject* 
     const auto [first, last] = std::equal_range(
         under_.begin(), under_.end(), Under{top, 0},
         [](const Under& x, const Under& y) { return std::less<>()(x.top, y.top); });
-    return {first, last};
+    // From a pointer and a size: the browser build's span takes no iterators.
+    return {under_.data() + (first - under_.begin()), size_t(last - first)};
 }
 
 // Takes the skipped object's spheres and capsules out of the lanes (out) or back in.
