@@ -169,7 +169,6 @@ void FontAtlas::Prebake([[maybe_unused]] std::u32string_view codepoints) {
 }
 
 bool FontAtlas::TakePrebaked(uint32_t key, Field& out) {
-    if (slotCount_ == 0) return false;
     const auto it = slotOf_.find(key);
     if (it == slotOf_.end()) return false;
     Slot& slot = slots_[it->second];
