@@ -2,12 +2,9 @@
 
 #include <SDL.h>
 
-#include <string>
-
 #include "platform/host/SdlWindowContext.h"
 #include "platform/input/Input.h"
 #include "platform/log/Console.h"
-#include "platform/render/FontAtlas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
@@ -18,12 +15,6 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
                                                std::string& error) {
     const int w = options.width > 0 ? options.width : 540;
     const int h = options.height > 0 ? options.height : 960;
-    // The text of a first frame is drawn from these; they are rasterised while the window
-    // and the driver start, which takes far longer.
-    std::u32string printable;
-    for (char32_t c = U' '; c <= U'~'; ++c)
-        printable.push_back(c);
-    engine.System<RenderSystem>().Fonts().Prebake(printable);
     auto context =
         SdlWindowContext::Create(options.title, w, h, options.vsync, options.hidden, error);
     if (!context) return nullptr;
