@@ -5,6 +5,7 @@
 #include "platform/host/SdlWindowContext.h"
 #include "platform/input/Input.h"
 #include "platform/log/Console.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Engine.h"
@@ -26,7 +27,9 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
     host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
                                c.DrawableHeight());
     engine.SetScreenSize(c.DrawableWidth(), c.DrawableHeight());
-    engine.System<RenderSystem>().ProgramCache(options.programCache);
+    RenderSystem& render = engine.System<RenderSystem>();
+    render.ProgramCache(options.cache.empty() ? "" : options.cache + "/programs");
+    render.Fonts().UseCache(options.cache);
     if (!host->drawing_.Attach(engine, c)) {
         error = "the window's OpenGL context cannot draw (see the log)";
         return nullptr;

@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -58,6 +59,8 @@ FontAtlas::FontAtlas(std::string directory) : pixels_(static_cast<size_t>(size_)
 }
 
 FontAtlas::~FontAtlas() {
+    // Nothing is lost when this fails: the glyphs are made again next time.
+    cache_.Save();
     for (FaceData* f : faces_)
         delete f;
 }
@@ -89,22 +92,34 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&f.info, index, &advance, &lsb);
     g.advance = static_cast<float>(advance) * f.scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf =
-        stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding, kOnEdge,
-                          static_cast<float>(kOnEdge) / kPadding, &w, &h, &xoff, &yoff);
-    if (sdf && w > 0 && h > 0) {
+    GlyphCache::Field made;
+    const GlyphCache::Field* field = cache_.Find(key);
+    if (!field) {
+        int w = 0, h = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding, kOnEdge,
+                                               static_cast<float>(kOnEdge) / kPadding, &w, &h,
+                                               &made.xoff, &made.yoff);
+        if (sdf && w > 0 && h > 0) {
+            made.bytes.assign(sdf, sdf + static_cast<size_t>(w) * h);
+            made.w = w;
+            made.h = h;
+            cache_.Add(key, made);
+        }
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        field = &made;
+    }
+    const int w = field->w, h = field->h;
+    if (!field->bytes.empty() && w > 0 && h > 0) {
         int x = 0, y = 0;
         if (!packer_.Place(w, h, x, y)) {
             if (!full_)
                 Console::Error("Font: the glyph atlas is full; further characters are not drawn");
             full_ = true;
-            stbtt_FreeSDF(sdf, nullptr);
             return nullptr;
         }
         // The field comes top row first; the atlas is stored bottom row first.
         for (int row = 0; row < h; ++row) {
-            const unsigned char* src = sdf + static_cast<size_t>(h - 1 - row) * w;
+            const uint8_t* src = field->bytes.data() + static_cast<size_t>(h - 1 - row) * w;
             std::copy(src, src + w, &pixels_[static_cast<size_t>(y + row) * size_ + x]);
         }
         const float inv = 1.0f / static_cast<float>(size_);
@@ -112,15 +127,37 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
         g.v0 = static_cast<float>(y) * inv;
         g.u1 = static_cast<float>(x + w) * inv;
         g.v1 = static_cast<float>(y + h) * inv;
-        g.x0 = static_cast<float>(xoff);
-        g.x1 = static_cast<float>(xoff + w);
-        g.y1 = static_cast<float>(-yoff);
-        g.y0 = static_cast<float>(-yoff - h);
+        g.x0 = static_cast<float>(field->xoff);
+        g.x1 = static_cast<float>(field->xoff + w);
+        g.y1 = static_cast<float>(-field->yoff);
+        g.y0 = static_cast<float>(-field->yoff - h);
         g.visible = true;
         ++version_;
     }
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return &glyphs_.emplace(key, g).first->second;
+}
+
+void FontAtlas::UseCache(const std::string& folder) {
+    if (folder.empty()) return;
+    // The fields depend on the font files and on how they are rasterised.
+    uint64_t key = 0xcbf29ce484222325ull;
+    auto mix = [&key](const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            key ^= p[i];
+            key *= 0x100000001b3ull;
+        }
+    };
+    for (const FaceData* face : faces_) {
+        const uint64_t size = face->file.size();
+        mix(&size, sizeof size);
+        mix(face->file.data(), face->file.size());
+    }
+    const float settings[3] = {BakeSize(), float(kPadding), float(kOnEdge)};
+    mix(settings, sizeof settings);
+    char name[40];
+    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(key));
+    cache_ = GlyphCache(folder + name, key);
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {

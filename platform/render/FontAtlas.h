@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/GlyphCache.h"
 #include "platform/render/ZeroedPixels.h"
 
 namespace platform {
@@ -46,6 +47,9 @@ public:
     /// The glyph of `codepoint`, rasterised now if new; '?' for one the font lacks; null
     /// when the face is missing or the atlas is full.
     const Glyph* Find(Face face, uint32_t codepoint);
+    /// Keeps rasterised glyphs in `folder` between launches (read now, written when the atlas
+    /// goes); a file made from other font files or settings is not used. Empty: off.
+    void UseCache(const std::string& folder);
     /// Baseline to the top of the tallest glyphs (positive).
     float Ascent(Face face) const;
     /// Baseline to the bottom of the lowest glyphs (negative).
@@ -75,6 +79,7 @@ private:
     struct FaceData;
 
     std::vector<FaceData*> faces_;
+    GlyphCache cache_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     ZeroedPixels pixels_;
     static constexpr int size_ = 1024;
