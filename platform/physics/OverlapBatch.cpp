@@ -140,7 +140,11 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     shapes_.clear();
     order_.clear();
     keys_.clear();
-    for (Collider* c : found) {
+    for (size_t i = 0; i < found.size(); ++i) {
+        // The packing below visits the colliders in space order, which the memory does not
+        // follow: what it needs of their objects is read here, in the physics' order.
+        if (i + 4 < found.size()) __builtin_prefetch(&found[i + 4]->Owner().GetTransform());
+        Collider* c = found[i];
         OverlapShape s;
         if (!Physics::GetOverlapShape(*c, s)) continue;
         if (!s.round) {
@@ -151,7 +155,9 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
             continue;
         }
         order_.push_back(uint32_t(found_.size()));
-        found_.push_back(c);
+        const SceneObject& owner = c->Owner();
+        const Transform& t = owner.GetTransform();
+        found_.push_back({&owner, &t, TopOf(owner), t.Position()});
         shapes_.push_back(s);
         const float cell = 2.0f * reach_ / float(1 << kCellBits);
         keys_.push_back(ZOrder(CellOf(s.a.x, center_.x - reach_, cell),
@@ -164,12 +170,11 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     });
     for (const uint32_t f : order_) {
         const OverlapShape& s = shapes_[f];
-        const SceneObject& owner = found_[f]->Owner();
-        const Transform& t = owner.GetTransform();
-        const Vector3 pos = t.Position();
+        const Found& at = found_[f];
+        const Vector3 pos = at.pos;
         const size_t i = rounds_.size();
-        under_.push_back({TopOf(owner), int32_t(i)});
-        rounds_.push_back({&owner, &t, s.boundsMin.x});
+        under_.push_back({at.top, int32_t(i)});
+        rounds_.push_back({at.owner, at.transform, s.boundsMin.x});
         if (i % kOverlapLanes == 0) {
             OverlapBlock& fresh = blocks_.emplace_back();
             std::fill(std::begin(fresh.min[0]), std::end(fresh.min[0]), kInfinity);

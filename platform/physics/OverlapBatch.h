@@ -93,6 +93,13 @@ private:
         const SceneObject* top;
         int32_t entry;  // >= 0: a round entry; < 0: ~index into others_
     };
+    // A round collider's object as the snapshot found it, before packing.
+    struct Found {
+        const SceneObject* owner;
+        const Transform* transform;
+        const SceneObject* top;
+        Vector3 pos;
+    };
     struct Round {
         const SceneObject* owner;
         const Transform* transform;
@@ -112,7 +119,7 @@ private:
     std::vector<Round> rounds_;
     std::vector<Other> others_;
     std::vector<Under> under_;
-    std::vector<Collider*> found_;
+    std::vector<Found> found_;
     std::vector<OverlapShape> shapes_;
     std::vector<uint32_t> order_;
     std::vector<uint32_t> keys_;
