@@ -24,10 +24,15 @@ uint64_t Fnv(const uint8_t* p, size_t n) {
     return h;
 }
 
+void PutBytes(std::vector<uint8_t>& out, const void* p, size_t n) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, p, n);
+}
+
 template <class T>
 void Put(std::vector<uint8_t>& out, T v) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&v);
-    out.insert(out.end(), p, p + sizeof v);
+    PutBytes(out, &v, sizeof v);
 }
 
 struct Reader {
@@ -91,7 +96,8 @@ void GlyphCache::Add(uint32_t glyph, const Field& field) {
 
 bool GlyphCache::Save() {
     if (path_.empty() || !changed_) return false;
-    std::vector<uint8_t> out(kMagic, kMagic + 4);
+    std::vector<uint8_t> out;
+    PutBytes(out, kMagic, 4);
     Put(out, kVersion);
     Put(out, key_);
     Put(out, uint32_t(fields_.size()));
@@ -99,7 +105,7 @@ bool GlyphCache::Save() {
         Put(out, glyph);
         for (int32_t v : {f.w, f.h, f.xoff, f.yoff})
             Put(out, v);
-        out.insert(out.end(), f.bytes.begin(), f.bytes.end());
+        PutBytes(out, f.bytes.data(), f.bytes.size());
     }
     Put(out, Fnv(out.data(), out.size()));
     if (!WriteCacheFile(path_, out)) return false;
