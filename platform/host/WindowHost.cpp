@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <string>
-
 #include "platform/host/SdlWindowContext.h"
 #include "platform/input/Input.h"
 #include "platform/log/Console.h"
@@ -18,12 +16,6 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
                                                std::string& error) {
     const int w = options.width > 0 ? options.width : 540;
     const int h = options.height > 0 ? options.height : 960;
-    // The text of a first frame is drawn from these; they are rasterised while the window
-    // and the driver start, which takes far longer.
-    std::u32string printable;
-    for (char32_t c = U' '; c <= U'~'; ++c)
-        printable.push_back(c);
-    engine.System<RenderSystem>().Fonts().Prebake(printable);
     auto context =
         SdlWindowContext::Create(options.title, w, h, options.vsync, options.hidden, error);
     if (!context) return nullptr;
@@ -35,7 +27,9 @@ std::unique_ptr<WindowHost> WindowHost::Create(Engine& engine, const Options& op
     host->translator_.SetSizes(c.WindowWidth(), c.WindowHeight(), c.DrawableWidth(),
                                c.DrawableHeight());
     engine.SetScreenSize(c.DrawableWidth(), c.DrawableHeight());
-    engine.System<RenderSystem>().ProgramCache(options.programCache);
+    RenderSystem& render = engine.System<RenderSystem>();
+    render.ProgramCache(options.cache.empty() ? "" : options.cache + "/programs");
+    render.Fonts().UseCache(options.cache);
     if (!host->drawing_.Attach(engine, c)) {
         error = "the window's OpenGL context cannot draw (see the log)";
         return nullptr;

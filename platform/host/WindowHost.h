@@ -8,7 +8,7 @@
 #include "platform/host/FramePacer.h"
 #include "platform/host/HostRenderer.h"
 #include "platform/host/SdlEventTranslator.h"
-#include "platform/render/gl/GLProgramCache.h"
+#include "platform/render/CacheFolder.h"
 
 union SDL_Event;
 
@@ -42,8 +42,9 @@ public:
         /// Texels a side of the sun's shadow map (RenderSystem::ShadowMapSize; -1 is its
         /// kAutoShadowMapSize): 1024 on a GPU, 512 on a software rasteriser.
         int shadowMapSize = -1;
-        /// Where shader programs are kept between launches (empty: compiled every time).
-        std::string programCache = GLProgramCache::DefaultDirectory();
+        /// Where linked programs and rasterised glyphs are kept between launches, so the first
+        /// frame comes sooner (empty: made every time).
+        std::string cache = CacheFolder();
     };
 
     /// Null with `error` when no window can be opened (no display, no OpenGL 3.3).

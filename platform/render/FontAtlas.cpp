@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -58,7 +59,8 @@ FontAtlas::FontAtlas(std::string directory) : pixels_(static_cast<size_t>(size_)
 }
 
 FontAtlas::~FontAtlas() {
-    StopPrebake();
+    // Nothing is lost when this fails: the glyphs are made again next time.
+    cache_.Save();
     for (FaceData* f : faces_)
         delete f;
 }
@@ -90,10 +92,24 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&f.info, index, &advance, &lsb);
     g.advance = static_cast<float>(advance) * f.scale;
-    Field field;
-    if (!TakePrebaked(key, field)) field = Rasterise(f, index);
-    const int w = field.w, h = field.h;
-    if (!field.bytes.empty() && w > 0 && h > 0) {
+    GlyphCache::Field made;
+    const GlyphCache::Field* field = cache_.Find(key);
+    if (!field) {
+        int w = 0, h = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding, kOnEdge,
+                                               static_cast<float>(kOnEdge) / kPadding, &w, &h,
+                                               &made.xoff, &made.yoff);
+        if (sdf && w > 0 && h > 0) {
+            made.bytes.assign(sdf, sdf + static_cast<size_t>(w) * h);
+            made.w = w;
+            made.h = h;
+            cache_.Add(key, made);
+        }
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        field = &made;
+    }
+    const int w = field->w, h = field->h;
+    if (!field->bytes.empty() && w > 0 && h > 0) {
         int x = 0, y = 0;
         if (!packer_.Place(w, h, x, y)) {
             if (!full_)
@@ -103,7 +119,7 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
         }
         // The field comes top row first; the atlas is stored bottom row first.
         for (int row = 0; row < h; ++row) {
-            const uint8_t* src = field.bytes.data() + static_cast<size_t>(h - 1 - row) * w;
+            const uint8_t* src = field->bytes.data() + static_cast<size_t>(h - 1 - row) * w;
             std::copy(src, src + w, &pixels_[static_cast<size_t>(y + row) * size_ + x]);
         }
         const float inv = 1.0f / static_cast<float>(size_);
@@ -111,84 +127,37 @@ const FontAtlas::Glyph* FontAtlas::Find(Face face, uint32_t codepoint) {
         g.v0 = static_cast<float>(y) * inv;
         g.u1 = static_cast<float>(x + w) * inv;
         g.v1 = static_cast<float>(y + h) * inv;
-        g.x0 = static_cast<float>(field.xoff);
-        g.x1 = static_cast<float>(field.xoff + w);
-        g.y1 = static_cast<float>(-field.yoff);
-        g.y0 = static_cast<float>(-field.yoff - h);
+        g.x0 = static_cast<float>(field->xoff);
+        g.x1 = static_cast<float>(field->xoff + w);
+        g.y1 = static_cast<float>(-field->yoff);
+        g.y0 = static_cast<float>(-field->yoff - h);
         g.visible = true;
         ++version_;
     }
     return &glyphs_.emplace(key, g).first->second;
 }
 
-FontAtlas::Field FontAtlas::Rasterise(const FaceData& f, int index) const {
-    Field out;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, f.scale, index, kPadding, kOnEdge,
-                                           static_cast<float>(kOnEdge) / kPadding, &out.w, &out.h,
-                                           &out.xoff, &out.yoff);
-    if (sdf && out.w > 0 && out.h > 0)
-        out.bytes.assign(sdf, sdf + static_cast<size_t>(out.w) * out.h);
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
-    return out;
-}
-
-void FontAtlas::Prebake([[maybe_unused]] std::u32string_view codepoints) {
-#ifndef __EMSCRIPTEN__
-    if (slots_ || !glyphs_.empty()) return;
-    std::vector<std::pair<uint32_t, int>> wanted;  // key, glyph index
-    for (size_t face = 0; face < faces_.size(); ++face) {
-        const FaceData& f = *faces_[face];
-        if (!f.ok) continue;
-        for (char32_t c : codepoints) {
-            const int index = stbtt_FindGlyphIndex(&f.info, static_cast<int>(c));
-            const uint32_t key = (static_cast<uint32_t>(face) << 24) | (c & 0xFFFFFF);
-            if (index != 0 && slotOf_.emplace(key, wanted.size()).second)
-                wanted.emplace_back(key, index);
+void FontAtlas::UseCache(const std::string& folder) {
+    if (folder.empty()) return;
+    // The fields depend on the font files and on how they are rasterised.
+    uint64_t key = 0xcbf29ce484222325ull;
+    auto mix = [&key](const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            key ^= p[i];
+            key *= 0x100000001b3ull;
         }
+    };
+    for (const FaceData* face : faces_) {
+        const uint64_t size = face->file.size();
+        mix(&size, sizeof size);
+        mix(face->file.data(), face->file.size());
     }
-    if (wanted.empty()) return;
-    slotCount_ = wanted.size();
-    slots_ = std::make_unique<Slot[]>(slotCount_);
-    for (size_t i = 0; i < slotCount_; ++i)
-        slots_[i].key = wanted[i].first;
-    // Two helpers: the window and its driver take longer to start than they need.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned count = cores > 2 ? 2 : 1;
-    for (unsigned t = 0; t < count; ++t) {
-        workers_.emplace_back([this, wanted] {
-            for (size_t i = 0; i < slotCount_ && !stop_.load(std::memory_order_relaxed); ++i) {
-                int free = 0;
-                if (!slots_[i].state.compare_exchange_strong(free, 1)) continue;
-                const FaceData& f = *faces_[wanted[i].first >> 24];
-                slots_[i].field = Rasterise(f, wanted[i].second);
-                slots_[i].state.store(2, std::memory_order_release);
-            }
-        });
-    }
-#endif
-}
-
-bool FontAtlas::TakePrebaked(uint32_t key, Field& out) {
-    if (slotCount_ == 0) return false;
-    const auto it = slotOf_.find(key);
-    if (it == slotOf_.end()) return false;
-    Slot& slot = slots_[it->second];
-    slotOf_.erase(it);
-    int free = 0;
-    // Not started: made by the caller, as without prebaking.
-    if (slot.state.compare_exchange_strong(free, 1)) return false;
-    // A worker is on it; one glyph is a fraction of a millisecond.
-    while (slot.state.load(std::memory_order_acquire) != 2)
-        std::this_thread::yield();
-    out = std::move(slot.field);
-    return true;
-}
-
-void FontAtlas::StopPrebake() {
-    stop_ = true;
-    for (std::thread& t : workers_)
-        t.join();
-    workers_.clear();
+    const float settings[3] = {BakeSize(), float(kPadding), float(kOnEdge)};
+    mix(settings, sizeof settings);
+    char name[40];
+    std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(key));
+    cache_ = GlyphCache(folder + name, key);
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 #include "platform/render/AtlasPacker.h"
+#include "platform/render/GlyphCache.h"
 #include "platform/render/ZeroedPixels.h"
 
 namespace platform {
@@ -49,10 +47,9 @@ public:
     /// The glyph of `codepoint`, rasterised now if new; '?' for one the font lacks; null
     /// when the face is missing or the atlas is full.
     const Glyph* Find(Face face, uint32_t codepoint);
-    /// Starts rasterising these code points of both faces on worker threads, so that a first
-    /// frame finds them ready. Find() still places each glyph when first asked, so the atlas
-    /// comes out the same as without. Call once, before the first Find().
-    void Prebake(std::u32string_view codepoints);
+    /// Keeps rasterised glyphs in `folder` between launches (read now, written when the atlas
+    /// goes); a file made from other font files or settings is not used. Empty: off.
+    void UseCache(const std::string& folder);
     /// Baseline to the top of the tallest glyphs (positive).
     float Ascent(Face face) const;
     /// Baseline to the bottom of the lowest glyphs (negative).
@@ -80,29 +77,9 @@ public:
 
 private:
     struct FaceData;
-    /// A glyph's field as stbtt made it, top row first.
-    struct Field {
-        std::vector<uint8_t> bytes;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-    };
-    /// One prebaked glyph: 0 free, 1 being made, 2 made.
-    struct Slot {
-        uint32_t key = 0;
-        std::atomic<int> state{0};
-        Field field;
-    };
-
-    Field Rasterise(const FaceData& face, int index) const;
-    /// The prebaked field of `key` moved out (made here if no worker has started it).
-    bool TakePrebaked(uint32_t key, Field& out);
-    void StopPrebake();
 
     std::vector<FaceData*> faces_;
-    std::unique_ptr<Slot[]> slots_;
-    size_t slotCount_ = 0;
-    std::unordered_map<uint32_t, size_t> slotOf_;
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> workers_;
+    GlyphCache cache_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     ZeroedPixels pixels_;
     static constexpr int size_ = 1024;

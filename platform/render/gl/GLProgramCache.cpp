@@ -1,5 +1,7 @@
 #include "platform/render/gl/GLProgramCache.h"
 
+#include "platform/render/CacheFolder.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,12 +60,8 @@ GLProgramCache::GLProgramCache(std::string directory, std::string driver)
     : directory_(std::move(directory)), driver_(std::move(driver)) {}
 
 std::string GLProgramCache::DefaultDirectory() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    // The base directory spec ignores a relative value.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/crew-runner/programs";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/crew-runner/programs";
-    return {};
+    const std::string root = CacheFolder();
+    return root.empty() ? root : root + "/programs";
 }
 
 uint64_t GLProgramCache::Key(std::string_view vertex, std::string_view fragment) const {
