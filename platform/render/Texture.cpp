@@ -1,13 +1,15 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
+
 #include <stb_image.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file/RegularFile.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/data/AssetCache.h"
+#include "platform/file/RegularFile.h"
 #include "platform/log/Console.h"
 #include "platform/render/BuiltinTextures.h"
 #include "platform/runtime/Engine.h"
@@ -72,15 +74,19 @@ bool Texture::Load() {
                        std::to_string(kMaxImageSide) + " per side");
         return false;
     }
-    // Images are stored top row first; textures bottom row first.
-    stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load_from_memory(encoded, length, &w, &h, &channels, 4);
     if (!data) {
         Console::Error(Describe(*this) + ": cannot read image '" + file +
                        "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return false;
     }
-    rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    // Images are stored top row first, textures bottom row first. Flipped here rather than
+    // by stb's flag, which would flip every later load in the process too.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    rgba.resize(stride * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(h - 1 - y) * stride, stride,
+                    rgba.data() + static_cast<size_t>(y) * stride);
     stbi_image_free(data);
     return SetPixels(w, h, std::move(rgba));
 }

@@ -62,7 +62,6 @@ struct Image {
 Image Load(const std::string& path) {
     Image img;
     int n = 0;
-    stbi_set_flip_vertically_on_load(0);
     unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
     if (data) {
         img.rgba.assign(data, data + size_t(img.w) * img.h * 4);

@@ -31,8 +31,6 @@ TEST(PngWriter, WritesTheRowsTopToBottomLosslessly) {
         std::string error;
         ASSERT_TRUE(PngWriter::Write(file, size.width, size.height, rgba, error)) << error;
         int w = 0, h = 0, channels = 0;
-        // Texture loading turns stb's flag on for the whole process.
-        stbi_set_flip_vertically_on_load(0);
         uint8_t* read = stbi_load(file.c_str(), &w, &h, &channels, 4);
         ASSERT_NE(read, nullptr) << stbi_failure_reason();
         EXPECT_EQ(w, size.width);
