@@ -52,6 +52,10 @@ add_link_options(-fwasm-exceptions)
 # Wasm SIMD: the overlap lanes' vectors, and what the optimiser vectorizes. Its operations
 # round as the scalar ones do and it has no fused multiply-add, so sums stay native's.
 add_compile_options(-msimd128)
+# Whole-program optimisation: the engine's small calls across files (transforms, components,
+# queries) inline in wasm as they do natively; about 7% faster on the bot's levels.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # CMake knows no whole-archive linking for this platform; wasm-ld takes the GNU flags.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
