@@ -136,7 +136,8 @@ bool SessionRecording::Parse(std::string_view text, std::string_view source, Ses
         error = r.where + ": " + (cut == std::string::npos ? what : what.substr(cut + 2));
         return false;
     }
-    if (!doc.is_object() || doc.value("recording", 0) != 1) {
+    const auto version = doc.is_object() ? doc.find("recording") : doc.end();
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != 1) {
         error = r.where + ": not a session recording (expected an object with \"recording\": 1)";
         return false;
     }

@@ -56,6 +56,11 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
         const char* error;
     } rows[] = {
         {"[]", "r.json: not a session recording (expected an object with \"recording\": 1)"},
+        // A fuzz finding: a version of the wrong kind was read as a number and threw.
+        {R"({"clocs":3,"host":"wi@ndow","recording":{"coins":2}})",
+         "r.json: not a session recording (expected an object with \"recording\": 1)"},
+        {R"({"recording":"1"})",
+         "r.json: not a session recording (expected an object with \"recording\": 1)"},
         {R"({"recording":1,"host":"phone"})", "r.json: /host: expected \"window\" or \"web\""},
         {head + R"("frames":1,"clock":[]})",
          "r.json: /clock: expected the engine's clock readings, at least one"},
