@@ -65,10 +65,13 @@ struct Reader {
         out = it->get<int64_t>();
         return true;
     }
+    // Pointer positions: a screen is at most 16384 pixels a side, and a float must hold it.
     bool Number(const json& obj, const char* key, const std::string& at, double& out) {
+        constexpr double kLimit = 1e6;
         const auto it = obj.find(key);
-        if (it == obj.end() || !it->is_number() || !std::isfinite(it->get<double>())) {
-            return Fail(at + "/" + key, "expected a number");
+        if (it == obj.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
+            std::fabs(it->get<double>()) > kLimit) {
+            return Fail(at + "/" + key, "expected a number from -1000000 to 1000000 (pixels)");
         }
         out = it->get<double>();
         return true;

@@ -61,6 +61,9 @@ TEST(SessionRecording, DamagedFilesNameTheMember) {
          "r.json: not a session recording (expected an object with \"recording\": 1)"},
         {R"({"recording":"1"})",
          "r.json: not a session recording (expected an object with \"recording\": 1)"},
+        {head +
+             R"("frames":1,"clock":[1,2],"events":[{"frame":0,"pointer":"move","x":3.4e118,"y":1}]})",
+         "r.json: /events/0/x: expected a number from -1000000 to 1000000 (pixels)"},
         {R"({"recording":1,"host":"phone"})", "r.json: /host: expected \"window\" or \"web\""},
         {head + R"("frames":1,"clock":[]})",
          "r.json: /clock: expected the engine's clock readings, at least one"},
