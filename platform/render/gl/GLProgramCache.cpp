@@ -2,8 +2,6 @@
 
 #include "platform/render/CacheFolder.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,14 +106,6 @@ bool GLProgramCache::Store(std::string_view name, std::string_view vertex,
                            std::string_view fragment, const Entry& entry) const {
     const std::string path = PathFor(name, vertex, fragment);
     if (path.empty() || entry.bytes.empty() || entry.bytes.size() > kMaxBytes) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
-    if (ec) return false;
-    // Unique per process, so two games starting at once never write into one file.
-    std::string temp = path;
-    temp.append(".").append(std::to_string(getpid())).append(".tmp");
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
     Header h{};
     std::memcpy(h.magic, kMagic, 4);
     h.version = kVersion;
@@ -123,15 +113,10 @@ bool GLProgramCache::Store(std::string_view name, std::string_view vertex,
     h.format = entry.format;
     h.size = static_cast<uint32_t>(entry.bytes.size());
     h.check = Check(entry.bytes);
-    bool ok = std::fwrite(&h, sizeof h, 1, file) == 1 &&
-              std::fwrite(entry.bytes.data(), 1, entry.bytes.size(), file) == entry.bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    std::vector<uint8_t> bytes(sizeof h + entry.bytes.size());
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + sizeof h, entry.bytes.data(), entry.bytes.size());
+    return WriteCacheFile(path, bytes);
 }
 
 }  // namespace platform
