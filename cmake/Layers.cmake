@@ -16,7 +16,7 @@ if(EMSCRIPTEN)
 else()
   target_link_libraries(crew_engine_deps INTERFACE
     nlohmann_json::nlohmann_json Threads::Threads
-    PkgConfig::BULLET PkgConfig::BOX2D PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL
+    PkgConfig::BULLET PkgConfig::BOX2D PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL PkgConfig::X11
     PkgConfig::DEFLATE crew_stb crew_tweeny)
   # Bullet's headers are not warning-clean.
   target_include_directories(crew_engine_deps SYSTEM INTERFACE
