@@ -85,7 +85,7 @@ TEST(ShortDecimalTest, RandomDecimalsReadAsTheLibraryDoes) {
             if (k == point) text += '.';
             text += char('0' + digit(random));
         }
-        if (random() % 3 == 0) text += "e" + std::to_string(power(random));
+        if (random() % 3 == 0) text.append("e").append(std::to_string(power(random)));
         double value = 0.0;
         const char* end = nullptr;
         taken += ParseShortDecimal(text.c_str(), value, end);
