@@ -1,5 +1,5 @@
 // The loop of AccumulateOverlaps, compiled once per lane width: the including file defines
-// V (kW floats), M (kW ints), Load, Sqrt and Any for it, in a namespace of its own.
+// V (kW floats), M (kW ints), Load, Sqrt, Any and Compact for it, in a namespace of its own.
 
 inline V Select(M m, V yes, V no) {
     return V((m & M(yes)) | (~m & M(no)));
@@ -81,12 +81,8 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t
             take &= ~out & bounds & inside;
             const M test = ~out & ~take;
             const uint32_t first = uint32_t(g * kOverlapLanes + size_t(o));
-            for (int l = 0; l < kW; ++l) {
-                whole[wholeCount] = first + uint32_t(l);
-                tested[testedCount] = first + uint32_t(l);
-                wholeCount += size_t(take[l] & 1);
-                testedCount += size_t(test[l] & 1);
-            }
+            wholeCount += Compact(take, first, whole + wholeCount);
+            testedCount += Compact(test, first, tested + testedCount);
         }
     }
     const M every = M(zero == zero);
