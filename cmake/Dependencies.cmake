@@ -15,6 +15,8 @@ pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+# The window host starts the X server's GL driver through its own connection (SDL links it too).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # Screenshots are deflated with it: several times faster than stb's writer.
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 

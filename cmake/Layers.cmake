@@ -16,7 +16,7 @@ if(EMSCRIPTEN)
 else()
   target_link_libraries(crew_engine_deps INTERFACE
     nlohmann_json::nlohmann_json Threads::Threads
-    PkgConfig::BULLET PkgConfig::BOX2D PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL
+    PkgConfig::BULLET PkgConfig::BOX2D PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::EGL PkgConfig::X11
     PkgConfig::DEFLATE crew_stb crew_tweeny)
   # Bullet's headers are not warning-clean.
   target_include_directories(crew_engine_deps SYSTEM INTERFACE
@@ -31,7 +31,7 @@ if(EMSCRIPTEN)
   # The browser has no SDL, EGL or off-screen GL: the web host stands in for those hosts.
   set(CREW_HOST_EXCLUDE "/platform/host/(Sdl[^/]*|Egl[^/]*|WindowHost|HeadlessHost)\\.cpp$")
 else()
-  set(CREW_HOST_EXCLUDE "/platform/host/web/(WebGLContext|WebHost|NoOffscreenHost)\\.cpp$")
+  set(CREW_HOST_EXCLUDE "/platform/host/web/(WebGLContext|WebHost|NoOffscreenHost|StrtodWrap)\\.cpp$")
 endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/layers.txt)

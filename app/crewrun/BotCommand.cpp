@@ -163,7 +163,7 @@ RoundEnd PlayRound(const BotOptions& o, const std::string& assets,
     EngineConfig config;
     config.clock = [&clock] { return clock; };
     auto engine = std::make_unique<Engine>(std::move(config));
-    // The run's one seed: the game's draws and the pilot's wobble.
+    // The run's one seed: the game's draws and the pilot's.
     const uint64_t seed = o.seed + uint64_t(round);
     Random::Seed(seed);
     Screen::SetSize(o.width, o.height);

@@ -186,11 +186,17 @@ void BotPilot::EnterLevel(const std::string& scene) {
         byStart_.begin(), byStart_.end(),
         [](const BotLayout::Area& a, const BotLayout::Area& b) { return a.at0 < b.at0; });
     seenAreas_ = 0;
-    wobble_ = 0.0;
+    noticed_.clear();
+    known_.clear();
+    finger_ = moveFrom_ = carried_ = drift_ = 0.0;
+    gain_ = 1.0;
+    correctAt_ = 0.0;
     lastSteer_ = -1.0;
     if (skill_.Perfect()) {
         // To lose, the whole crew must miss every pool: plan with its full width.
-        plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f) : PlanRun(layout_, mode_);
+        // The perfect pilot meets every pool with the crew's middle.
+        plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f)
+                                        : PlanRun(layout_, mode_, 1.3f, std::nullopt, true);
     } else {
         plan_ = BotPlan{};  // planned as the track comes into view
     }
@@ -226,30 +232,63 @@ void BotPilot::Finish(bool won, double now) {
     state_ = State::Ended;
 }
 
+double BotPilot::NextCorrection(double now) {
+    const bool late = random_.Uniform() < skill_.lateChance;
+    return now + skill_.correctionSeconds + (late ? skill_.lateSeconds : 0.0);
+}
+
 float BotPilot::HumanTarget(double now) {
-    // What the player has taken in: the crew as it was a reaction time ago, and the track up
-    // to its look-ahead from there.
-    const double seen =
-        crewTAt_ < 0.0 ? 0.0
-                       : std::max(0.0, crewT_ + (now - skill_.reactionSeconds - crewTAt_) * rate_);
+    const double t = EstimatedTrackTime(now);
+    // What comes into view is acted on a reaction time later, each thing on its own.
     const double lead = layout_.trackLength > 0 ? 3.0 / layout_.trackLength : 0.0;
-    const double horizon = seen + skill_.lookAheadSeconds * rate_ + lead;
-    size_t visible = seenAreas_;
-    while (visible < byStart_.size() && byStart_[visible].at0 <= horizon)
-        ++visible;
-    if (visible != seenAreas_ || plan_.offsets.empty()) {
-        seenAreas_ = visible;
-        BotLayout view = layout_;
-        view.areas.assign(byStart_.begin(), byStart_.begin() + std::ptrdiff_t(visible));
-        const float halfWidth = mode_ == BotMode::Crash ? 1.6f : 1.3f;
-        plan_ = PlanRun(view, mode_, halfWidth, PlanStart{float(seen), steering_});
+    const double horizon = t + skill_.lookAheadSeconds * rate_ + lead;
+    for (; seenAreas_ < byStart_.size() && byStart_[seenAreas_].at0 <= horizon; ++seenAreas_) {
+        const double reaction =
+            skill_.reactionMin + (skill_.reactionMax - skill_.reactionMin) * random_.Uniform();
+        noticed_.emplace_back(now + reaction, byStart_[seenAreas_]);
     }
-    // The finger drifts: a slow random walk pulled back toward the aim.
+    bool replan = plan_.offsets.empty();
+    for (auto it = noticed_.begin(); it != noticed_.end();) {
+        if (it->first > now) {
+            ++it;
+            continue;
+        }
+        known_.push_back(it->second);
+        it = noticed_.erase(it);
+        replan = true;
+    }
+    const float aimAt = float(t + kLeadSeconds * rate_);
+    const double before = plan_.offsets.empty() ? 0.0 : plan_.At(aimAt);
+    if (replan) {
+        BotLayout view = layout_;
+        view.areas = known_;
+        const float halfWidth = mode_ == BotMode::Crash ? 1.6f : 1.3f;
+        const float from = plan_.offsets.empty() ? 0.0f : plan_.At(float(t));
+        plan_ = PlanRun(view, mode_, halfWidth, PlanStart{float(t), from});
+    }
+    const double aim = plan_.At(aimAt);
+    // A move lands off by its gain; a new plan starts a new move, and the miss of the one
+    // before stays until the pilot looks and puts it right.
+    if (replan) {
+        carried_ += (gain_ - 1.0) * (before - moveFrom_);
+        moveFrom_ = before;
+        gain_ = std::clamp(1.0 + skill_.aimError * random_.Normal(), 0.3, 2.0);
+        correctAt_ = std::max(correctAt_, NextCorrection(now));
+    } else if (now >= correctAt_) {
+        carried_ = 0.0;
+        moveFrom_ = aim;
+        gain_ = std::clamp(1.0 + skill_.aimError * random_.Normal(), 0.3, 2.0);
+        correctAt_ = NextCorrection(now);
+    }
+    const double target = aim + carried_ + (gain_ - 1.0) * (aim - moveFrom_);
+    // The thumb gets there in its own time, and wanders while it rests.
     const double dt = lastSteer_ < 0.0 ? 1.0 / 60.0 : std::max(now - lastSteer_, 0.0);
     lastSteer_ = now;
-    const double tau = std::max(skill_.wobbleSeconds, 0.05);
-    wobble_ += -wobble_ * dt / tau + skill_.wobble * std::sqrt(2.0 * dt / tau) * random_.Normal();
-    return plan_.At(float(seen + kLeadSeconds * rate_)) + float(wobble_);
+    finger_ += (target - finger_) *
+               (skill_.fingerSeconds > 0.0 ? 1.0 - std::exp(-dt / skill_.fingerSeconds) : 1.0);
+    const double tau = std::max(skill_.driftSeconds, 0.05);
+    drift_ += -drift_ * dt / tau + skill_.drift * std::sqrt(2.0 * dt / tau) * random_.Normal();
+    return float(finger_ + drift_);
 }
 
 void BotPilot::Steer(double now) {

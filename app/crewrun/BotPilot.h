@@ -50,8 +50,8 @@ public:
     /// touches instead.
     using PointerSink = std::function<void(int action, float x, float y)>;
     void SendPointerTo(PointerSink sink) { sink_ = std::move(sink); }
-    /// Plays as `skill` from the next level on, its wobble drawn from `seed` (the expert,
-    /// without wobble, by default).
+    /// Plays as `skill` from the next level on, its misses drawn from `seed` (the expert,
+    /// who misses nothing, by default).
     void SetSkill(const BotSkill& skill, uint64_t seed) {
         skill_ = skill;
         random_ = BotRandom(seed);
@@ -87,9 +87,11 @@ private:
 
     void EnterLevel(const std::string& scene);
     void Steer(double now);
-    /// The steering value a player of the skill aims at now; replans when more of the
-    /// track comes into view.
+    /// The steering value a player of the skill produces now: replans a reaction time after
+    /// more of the track comes into view, and misses, drifts and corrects as a finger does.
     float HumanTarget(double now);
+    /// When the pilot next checks its aim: after the skill's correction time, sometimes late.
+    double NextCorrection(double now);
     void Finish(bool won, double now);
     void Push(int action, float x);
     void Send(int action, float x, float y);
@@ -108,11 +110,17 @@ private:
     BotLayout layout_;
     BotSkill skill_ = *FindBotSkill("expert");
     BotRandom random_{1};
-    // The level's areas by where they begin, how many of them the pilot has seen, its
-    // finger's drift and when it last steered.
+    // The level's areas by where they begin and how many of them have come into view; those
+    // seen and not yet acted on (with when the pilot will), and those it acts on.
     std::vector<BotLayout::Area> byStart_;
     size_t seenAreas_ = 0;
-    double wobble_ = 0.0, lastSteer_ = -1.0;
+    std::vector<std::pair<double, BotLayout::Area>> noticed_;
+    std::vector<BotLayout::Area> known_;
+    // The finger, in steering units: where it is, where its current move began and the gain
+    // it lands with, the miss left from earlier moves, its drift, when the pilot next looks
+    // whether the crew is where it aimed, and when it last steered.
+    double finger_ = 0.0, moveFrom_ = 0.0, gain_ = 1.0, carried_ = 0.0, drift_ = 0.0;
+    double correctAt_ = 0.0, lastSteer_ = -1.0;
     double now_ = 0.0;
     double startTime_ = -1.0, endTime_ = -1.0, continueTime_ = -1.0;
     // Track time from the crew's own reports, to keep the estimate honest.

@@ -104,13 +104,19 @@ void HotReload::Reload(const std::vector<std::string>& changed) {
         Fail(problem);
         return;
     }
-    // Changed templates and settings are read again by the load.
+    // Changed templates and settings are read again in place, so what outlives the scene
+    // (the kept managers) holds the new ones too.
     auto& cache = platform::Engine::Current().System<platform::AssetCache>();
     std::error_code ec;
     for (const std::string& f : files) {
         fs::path rel = fs::relative(f, root_, ec);
         if (ec || rel.empty() || *rel.begin() == "..") continue;
-        cache.Unload(rel.replace_extension().generic_string());
+        const std::string path = rel.replace_extension().generic_string();
+        if (!cache.Find(path)) continue;
+        if (platform::DataResult<platform::Asset*> r = cache.Reload(path); !r) {
+            Fail(r.Error().Message());
+            return;
+        }
     }
     if (!scenes.LoadScene(scene)) {
         Fail(scenes.LastError());

@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Assert.h"
@@ -48,6 +49,13 @@ Object::~Object() {
     --t.live;
     // A slot whose generation would wrap is retired, so an old handle can never match again.
     if (++s.generation != 0) t.freeList.push_back(id_.index);
+}
+
+void Object::TakeHandlesOf(Object& old) {
+    ObjectTable& t = Table();
+    std::swap(id_, old.id_);
+    t.slots[id_.index].object = this;
+    t.slots[old.id_.index].object = &old;
 }
 
 size_t Object::LiveCount() {

@@ -49,6 +49,10 @@ public:
     static const TypeInfo& StaticType();
     static void Reflect(Reflector<Object>& r);
 
+    /// Handles to `old` lead to this object from now on, and handles to this one to `old`
+    /// (an asset read again in place keeps every reference to it).
+    void TakeHandlesOf(Object& old);
+
     /// The live object behind an id, or null when it has been destroyed.
     static Object* Resolve(ObjectId id) {
         if (id.index >= slotCount_) return nullptr;

@@ -114,6 +114,40 @@ bool AssetCache::Add(std::string_view path, std::unique_ptr<Asset> asset) {
     return true;
 }
 
+DataResult<Asset*> AssetCache::Reload(std::string_view path) {
+    const std::string key = Quiet(path);
+    auto it =
+        std::find_if(assets_.begin(), assets_.end(), [&](const Entry& e) { return e.path == key; });
+    if (it == assets_.end() || batchDepth_ != 0) {
+        DataError error{key.empty() ? std::string(path) : AssetPath::DisplayName(key), "",
+                        it == assets_.end() ? "is not loaded, so it cannot be read again"
+                                            : "cannot be read again while a load is under way"};
+        Console::Error(error.Message());
+        return error;
+    }
+    const size_t at = size_t(it - assets_.begin());
+    Entry old = std::move(*it);
+    assets_.erase(it);
+    DataResult<Asset*> fresh = Load(key, old.asset->Type());
+    if (!fresh) {
+        assets_.insert(assets_.begin() + std::ptrdiff_t(at), std::move(old));
+        return fresh;
+    }
+    if (&fresh.Value()->Type() != &old.asset->Type()) {
+        // A derived type would pass the typed load, but handles cast to the old type.
+        std::string why = "now holds a ";
+        why.append(fresh.Value()->Type().name).append(", not the ");
+        why.append(old.asset->Type().name).append(" it held when first read");
+        Unload(key);
+        assets_.insert(assets_.begin() + std::ptrdiff_t(at), std::move(old));
+        DataError error{AssetPath::DisplayName(key), "", std::move(why)};
+        Console::Error(error.Message());
+        return error;
+    }
+    fresh.Value()->TakeHandlesOf(*old.asset);
+    return fresh;
+}
+
 bool AssetCache::Unload(std::string_view path) {
     const std::string key = Quiet(path);
     auto it =

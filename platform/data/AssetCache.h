@@ -61,6 +61,10 @@ public:
     /// Makes an asset built in code available under `path`; false when the path is taken
     /// or invalid. Its `OnLoaded` runs now.
     bool Add(std::string_view path, std::unique_ptr<Asset> asset);
+    /// Reads a loaded asset again from its file, all or nothing. The new one must be of the
+    /// same type; it takes over every handle to the old one, which is destroyed. On an
+    /// error (logged and returned) the old one stays as it was.
+    DataResult<Asset*> Reload(std::string_view path);
     /// Destroys one asset (handles to it become none); false when it is not loaded.
     bool Unload(std::string_view path);
     /// Destroys every asset.

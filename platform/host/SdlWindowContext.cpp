@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/host/SdlDriverPreload.h"
 #include "platform/host/StderrCapture.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
     // written down the socket, about a millisecond less for every 540x960 frame.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
     const StderrCapture libraryNoise("SDL video");
+    auto preload = SdlDriverPreload::Start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
@@ -74,6 +76,8 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // The window's own connection holds the driver now.
+    preload.reset();
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     auto out = std::unique_ptr<SdlWindowContext>(new SdlWindowContext());
     out->window_ = window;

@@ -114,17 +114,21 @@ bool GLDevice::Init(std::string&) {
         const auto p = static_cast<Program>(i);
         const std::string vertex = GLShaderSources::Vertex(p, dialect);
         const std::string fragment = GLShaderSources::Fragment(p, dialect);
-        GLProgramCache::Entry cached;
         storeProgram_[i] = false;
+        cachedPrograms_[i] = {};
+        // A stored binary is handed to the driver when a draw first needs it, or after the
+        // first present: most programs draw nothing in the first frame.
         if (programCache_ &&
-            programCache_->Find(GLShaderSources::Name(p), vertex, fragment, cached) &&
-            programs_[i].Load(GLShaderSources::Name(p), cached.format, cached.bytes)) {
+            programCache_->Find(GLShaderSources::Name(p), vertex, fragment, cachedPrograms_[i])) {
             ++programsFromCache_;
+            programStages_[i] = ProgramStage::Stored;
             continue;
         }
-        // A missing, damaged or refused entry: compile, and store the fresh binary.
+        // A missing or damaged entry: compile now (on the driver's threads where it has
+        // them), and store the fresh binary.
         storeProgram_[i] = programCache_.has_value();
         programs_[i].Start(GLShaderSources::Name(p), vertex, fragment, storeProgram_[i]);
+        programStages_[i] = ProgramStage::Compiling;
     }
     programsPending_ = true;
 
@@ -159,58 +163,96 @@ bool GLDevice::FinishPrograms(std::string& error) {
     if (!programsPending_) return ready_;
     programsPending_ = false;
     for (size_t i = 0; i < programs_.size(); ++i) {
+        if (programStages_[i] != ProgramStage::Compiling) continue;
         if (!programs_[i].Finish(error)) {
             ready_ = false;
             return false;
         }
-        const GLProgram& g = programs_[i];
-        if (storeProgram_[i] && programCache_) {
-            storeProgram_[i] = false;
-            const auto p = static_cast<Program>(i);
-            GLProgramCache::Entry entry;
-            if (g.Binary(entry.format, entry.bytes)) {
-                programCache_->Store(GLShaderSources::Name(p), GLShaderSources::Vertex(p, dialect_),
-                                     GLShaderSources::Fragment(p, dialect_), entry);
-            }
-        }
-        Uniforms& u = uniforms_[i];
-        u.viewProj = g.Uniform("uViewProj");
-        u.lightDir = g.Uniform("uLightDir");
-        u.lightColor = g.Uniform("uLightColor");
-        u.ambient = g.Uniform("uAmbient");
-        u.cameraPos = g.Uniform("uCameraPos");
-        u.gloss = g.Uniform("uGloss");
-        u.lighting = g.Uniform("uLighting");
-        u.mainTex = g.Uniform("uMainTex");
-        u.deep = g.Uniform("uDeep");
-        u.shallow = g.Uniform("uShallow");
-        u.time = g.Uniform("uTime");
-        u.waveSpeed = g.Uniform("uWaveSpeed");
-        u.waveScale = g.Uniform("uWaveScale");
-        u.sparkle = g.Uniform("uSparkle");
-        u.depth = g.Uniform("uDepth");
-        u.shadowTex = g.Uniform("uShadowTex");
-        u.invViewProj = g.Uniform("uInvViewProj");
-        u.viewport = g.Uniform("uViewport");
-        u.color = g.Uniform("uColor");
-        u.camRight = g.Uniform("uCamRight");
-        u.camUp = g.Uniform("uCamUp");
-        u.screen = g.Uniform("uScreen");
-        u.sprites = g.Uniform("uSprites");
-        u.glyphs = g.Uniform("uGlyphs");
-        u.frame = g.Uniform("uFrame");
-        u.shadowMap = g.Uniform("uShadowMap");
-        u.lightViewProj = g.Uniform("uLightViewProj");
-        u.shadowTexel = g.Uniform("uShadowTexel");
-        u.horizon = g.Uniform("uHorizon");
-        u.zenith = g.Uniform("uZenith");
+        StoreProgram(static_cast<Program>(i));
+        FindUniforms(static_cast<Program>(i));
     }
     return true;
+}
+
+void GLDevice::StoreProgram(Program p) {
+    const size_t i = Index(p);
+    if (!storeProgram_[i] || !programCache_) return;
+    storeProgram_[i] = false;
+    GLProgramCache::Entry entry;
+    if (programs_[i].Binary(entry.format, entry.bytes)) {
+        programCache_->Store(GLShaderSources::Name(p), GLShaderSources::Vertex(p, dialect_),
+                             GLShaderSources::Fragment(p, dialect_), entry);
+    }
+}
+
+bool GLDevice::EnsureProgram(Program p) {
+    const size_t i = Index(p);
+    if (programStages_[i] == ProgramStage::Ready) return true;
+    if (programStages_[i] != ProgramStage::Stored) return false;
+    GLProgramCache::Entry entry = std::move(cachedPrograms_[i]);
+    cachedPrograms_[i] = {};
+    const char* name = GLShaderSources::Name(p);
+    if (!programs_[i].Load(name, entry.format, entry.bytes)) {
+        // The driver refused the stored binary: build it here and store the new one.
+        --programsFromCache_;
+        storeProgram_[i] = programCache_.has_value();
+        programs_[i].Start(name, GLShaderSources::Vertex(p, dialect_),
+                           GLShaderSources::Fragment(p, dialect_), storeProgram_[i]);
+        std::string error;
+        if (!programs_[i].Finish(error)) {
+            programStages_[i] = ProgramStage::Failed;
+            error_ = error;
+            ready_ = false;
+            return false;
+        }
+        StoreProgram(p);
+    }
+    FindUniforms(p);
+    return true;
+}
+
+void GLDevice::FindUniforms(Program p) {
+    const size_t i = Index(p);
+    programStages_[i] = ProgramStage::Ready;
+    const GLProgram& g = programs_[i];
+    Uniforms& u = uniforms_[i];
+    u.viewProj = g.Uniform("uViewProj");
+    u.lightDir = g.Uniform("uLightDir");
+    u.lightColor = g.Uniform("uLightColor");
+    u.ambient = g.Uniform("uAmbient");
+    u.cameraPos = g.Uniform("uCameraPos");
+    u.gloss = g.Uniform("uGloss");
+    u.lighting = g.Uniform("uLighting");
+    u.mainTex = g.Uniform("uMainTex");
+    u.deep = g.Uniform("uDeep");
+    u.shallow = g.Uniform("uShallow");
+    u.time = g.Uniform("uTime");
+    u.waveSpeed = g.Uniform("uWaveSpeed");
+    u.waveScale = g.Uniform("uWaveScale");
+    u.sparkle = g.Uniform("uSparkle");
+    u.depth = g.Uniform("uDepth");
+    u.shadowTex = g.Uniform("uShadowTex");
+    u.invViewProj = g.Uniform("uInvViewProj");
+    u.viewport = g.Uniform("uViewport");
+    u.color = g.Uniform("uColor");
+    u.camRight = g.Uniform("uCamRight");
+    u.camUp = g.Uniform("uCamUp");
+    u.screen = g.Uniform("uScreen");
+    u.sprites = g.Uniform("uSprites");
+    u.glyphs = g.Uniform("uGlyphs");
+    u.shadowMap = g.Uniform("uShadowMap");
+    u.lightViewProj = g.Uniform("uLightViewProj");
+    u.shadowTexel = g.Uniform("uShadowTexel");
+    u.horizon = g.Uniform("uHorizon");
+    u.zenith = g.Uniform("uZenith");
 }
 
 void GLDevice::Release() {
     for (GLProgram& p : programs_)
         p.Release();
+    programStages_.fill(ProgramStage::Absent);
+    for (GLProgramCache::Entry& e : cachedPrograms_)
+        e = {};
     meshes_.Release();
     textures_.Release();
     target_.Release();
@@ -246,8 +288,16 @@ bool GLDevice::BeginFrame(int width, int height) {
             "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " frame";
         return false;
     }
+    // The first frame is on screen: the programs it did not need are made now.
+    if (++frames_ == 2) {
+        for (size_t i = 0; i < programs_.size(); ++i) {
+            if (!EnsureProgram(static_cast<Program>(i)) &&
+                programStages_[i] == ProgramStage::Failed)
+                return false;
+        }
+    }
     // Destroyed meshes and textures give their GPU memory back now and then.
-    if (++frames_ % 60 == 0) {
+    if (frames_ % 60 == 0) {
         meshes_.Sweep();
         textures_.Sweep();
     }
@@ -412,9 +462,10 @@ void GLDevice::BindInstances(GLuint vao, Layout layout, size_t first) {
     }
 }
 
-void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
+bool GLDevice::UseProgram(Program p, const DrawList& list, float time) {
+    if (!EnsureProgram(p)) return false;
     const GLuint id = programs_[Index(p)].Id();
-    if (id == currentProgram_) return;
+    if (id == currentProgram_) return true;
     currentProgram_ = id;
     glUseProgram(id);
     const Uniforms& u = uniforms_[Index(p)];
@@ -446,6 +497,7 @@ void GLDevice::UseProgram(Program p, const DrawList& list, float time) {
     if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
     if (u.shadowTex >= 0) glUniform1i(u.shadowTex, 0);
     if (u.depth >= 0) glUniform1i(u.depth, 1);
+    return true;
 }
 
 void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
@@ -475,7 +527,6 @@ void GLDevice::SetMaterialUniforms(Program p, const Material& m, bool lit) {
             SetColor(u.color, m.GetColor("_Color"));
             break;
         case Program::UI:
-        case Program::Present:
         case Program::ShadowCaster:
         case Program::Sky:
         case Program::Count:
@@ -518,7 +569,8 @@ bool GLDevice::CreateShadowMap(int size) {
 bool GLDevice::DrawShadowCasters(const DrawList& list) {
     shadowMapReady_ = false;
     if (!list.shadowMap || list.batches.empty() ||
-        list.batches.front().pass != DrawList::Pass::ShadowCaster)
+        list.batches.front().pass != DrawList::Pass::ShadowCaster ||
+        !EnsureProgram(Program::ShadowCaster))
         return false;
     if (!CreateShadowMap(list.shadowMapSize)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -546,6 +598,7 @@ bool GLDevice::DrawShadowCasters(const DrawList& list) {
 }
 
 void GLDevice::DrawSky(const DrawList& list) {
+    if (!EnsureProgram(Program::Sky)) return;
     const GLuint id = programs_[Index(Program::Sky)].Id();
     const Uniforms& u = uniforms_[Index(Program::Sky)];
     glUseProgram(id);
@@ -667,7 +720,7 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
             program = GLShaderSources::Surface(list.shadowMap && shadowMapReady_,
                                                mat.GetFloat("_Glossiness") > 0.0f);
         }
-        UseProgram(program, list, time);
+        if (!UseProgram(program, list, time)) continue;
         if (b.pass == DrawList::Pass::Shadow) {
             const Uniforms& u = uniforms_[Index(Program::Surface)];
             glActiveTexture(GL_TEXTURE0);
@@ -729,7 +782,7 @@ void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs)
 }
 
 void GLDevice::DrawUI(const UIDrawList& ui) {
-    if (!ready_ || ui.Empty()) return;
+    if (!ready_ || ui.Empty() || !EnsureProgram(Program::UI)) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
     glViewport(0, 0, target_.Width(), target_.Height());
     glDisable(GL_DEPTH_TEST);
@@ -772,9 +825,11 @@ void GLDevice::EndFrame() {
 }
 
 void GLDevice::BlitToDefault(int width, int height) {
-    if (!ready_ || !target_.Framebuffer()) return;
-    // Drawn with a program of our own rather than glBlitFramebuffer: a software rasteriser
-    // builds its blit shader on first use, which costs more than the rest of a first frame.
+    if (!ready_ || !target_.Framebuffer() || !EnsureProgram(Program::UI)) return;
+    // One opaque triangle of the UI's program textured with the frame, texel for texel: a
+    // software rasteriser then builds no shaders for the copy (glBlitFramebuffer makes its
+    // own blit shader, a copy program its own vertex and setup stages), only the UI's
+    // shader for another target.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -782,15 +837,36 @@ void GLDevice::BlitToDefault(int width, int height) {
     glDisable(GL_BLEND);
     ForgetState();
     currentBlend_ = BlendMode::Opaque;
-    const GLProgram& prog = programs_[Index(Program::Present)];
+    const GLProgram& prog = programs_[Index(Program::UI)];
+    const Uniforms& u = uniforms_[Index(Program::UI)];
     glUseProgram(prog.Id());
     currentProgram_ = prog.Id();
-    if (uniforms_[Index(Program::Present)].frame >= 0)
-        glUniform1i(uniforms_[Index(Program::Present)].frame, 0);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (u.screen >= 0) glUniform2f(u.screen, w, h);
+    if (u.sprites >= 0) glUniform1i(u.sprites, 0);
+    if (u.glyphs >= 0) glUniform1i(u.glyphs, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.ColourTexture());
-    DrawScreenTriangle();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphAtlas_ ? glyphAtlas_ : textures_.Builtin("black"));
+    // Twice the screen's size, so the screen is the triangle's corner and its texture
+    // coordinates run 0..1 across it.
+    UIDrawList::Vertex corners[3];
+    corners[1].x = 2.0f * w;
+    corners[1].u = 2.0f;
+    corners[2].y = 2.0f * h;
+    corners[2].v = 2.0f;
+    for (UIDrawList::Vertex& c : corners)
+        c.color = Color::White();
+    const uint32_t indices[3] = {0, 1, 2};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    DrawElements(3);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glBindFramebuffer(GL_FRAMEBUFFER, target_.Framebuffer());
 }
 

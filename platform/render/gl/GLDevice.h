@@ -37,12 +37,15 @@ public:
     GLDevice(const GLDevice&) = delete;
     GLDevice& operator=(const GLDevice&) = delete;
 
-    /// Starts compiling the programs (finished by the first BeginFrame, or FinishPrograms)
-    /// and creates buffers; false with `error` on failure.
+    /// Starts compiling the programs the cache does not hold (finished by the first
+    /// BeginFrame, or FinishPrograms) and creates buffers; false with `error` on failure.
+    /// Stored programs are loaded when a draw first needs them, the rest after the first
+    /// frame.
     bool Init(std::string& error);
     /// Where linked programs are kept between runs (set before Init; empty: not kept).
     void ProgramCache(std::string directory) { programCacheDirectory_ = std::move(directory); }
-    /// Programs the last Init took from the cache instead of compiling.
+    /// Programs the last Init found in the cache instead of compiling (less any the driver
+    /// has refused since).
     int ProgramsFromCache() const { return programsFromCache_; }
     /// Waits for the programs; false with `error` naming the shader that failed.
     bool FinishPrograms(std::string& error);
@@ -108,7 +111,7 @@ private:
         GLint deep = -1, shallow = -1, time = -1, waveSpeed = -1, waveScale = -1, sparkle = -1;
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
-        GLint screen = -1, sprites = -1, glyphs = -1, frame = -1;
+        GLint screen = -1, sprites = -1, glyphs = -1;
         GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1;
         GLint horizon = -1, zenith = -1;
     };
@@ -125,11 +128,19 @@ private:
     }
     void DrawElementsInstanced(GLsizei indexCount, GLsizei instances);
     void DrawElements(GLsizei indexCount);
-    // The one triangle that covers the screen (sky, present); its shaders place it from the
+    // The one triangle that covers the screen (the sky); its shaders place it from the
     // vertex number, so any bound vertex array serves (the UI's).
     void DrawScreenTriangle();
     void BindInstances(GLuint vao, Layout layout, size_t firstInstance);
-    void UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
+    // Binds `p` with the list's uniforms; false when it cannot be made (see EnsureProgram).
+    bool UseProgram(GLShaderSources::Program p, const DrawList& list, float time);
+    // Makes a stored program usable on first need; false when it cannot be (a refused
+    // binary whose sources then fail: the device stops drawing, error_ says why).
+    bool EnsureProgram(GLShaderSources::Program p);
+    // Stores the binary of a program compiled this run, once.
+    void StoreProgram(GLShaderSources::Program p);
+    // Looks up the uniforms of a linked program and marks it ready.
+    void FindUniforms(GLShaderSources::Program p);
     void ApplyBlend(BlendMode mode);
     // Depth, culling and polygon offset of a pass, set only where they differ from what the
     // device last set (forgotten whenever other code may have touched them).
@@ -155,7 +166,13 @@ private:
     bool DrawShadowCasters(const DrawList& list);
     void DrawSky(const DrawList& list);
 
+    // Where each program is on its way to being drawn with.
+    enum class ProgramStage : uint8_t { Absent, Stored, Compiling, Ready, Failed };
     std::array<GLProgram, static_cast<size_t>(GLShaderSources::Program::Count)> programs_;
+    std::array<ProgramStage, static_cast<size_t>(GLShaderSources::Program::Count)> programStages_{};
+    // Binaries read from the cache, until the driver is handed them.
+    std::array<GLProgramCache::Entry, static_cast<size_t>(GLShaderSources::Program::Count)>
+        cachedPrograms_;
     // Compiled this run and to be stored once linked.
     std::array<bool, static_cast<size_t>(GLShaderSources::Program::Count)> storeProgram_{};
     std::string programCacheDirectory_;

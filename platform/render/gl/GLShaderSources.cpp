@@ -305,25 +305,6 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the frame texture is copied to the window with it.
-const char* kPresentVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kPresentFragment = R"(
-uniform sampler2D uFrame;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(texture(uFrame, vUv).rgb, 1.0);
-}
-)";
-
 const char* Header(GLShaderSources::Dialect d) {
     return d == GLShaderSources::Dialect::Es300
                ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
@@ -355,8 +336,6 @@ std::string GLShaderSources::Vertex(Program p, Dialect d) {
             return s + kDecalVertex;
         case Program::Particles:
             return s + kParticlesVertex;
-        case Program::Present:
-            return s + kPresentVertex;
         case Program::ShadowCaster:
             return s + kShadowCasterVertex;
         case Program::Sky:
@@ -389,8 +368,6 @@ std::string GLShaderSources::Fragment(Program p, Dialect d) {
             return s + kDecalFragment;
         case Program::Particles:
             return s + kParticlesFragment;
-        case Program::Present:
-            return s + kPresentFragment;
         case Program::ShadowCaster:
             return s + kShadowCasterFragment;
         case Program::Sky:
@@ -418,8 +395,6 @@ const char* GLShaderSources::Name(Program p) {
             return "decal";
         case Program::Particles:
             return "particles";
-        case Program::Present:
-            return "present";
         case Program::ShadowCaster:
             return "shadow caster";
         case Program::Sky:

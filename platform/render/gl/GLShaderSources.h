@@ -23,7 +23,6 @@ public:
         Decal,
         Particles,
         UI,
-        Present,
         ShadowCaster,
         Sky,
         Count

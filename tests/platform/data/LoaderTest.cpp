@@ -147,6 +147,49 @@ TEST_F(LoaderTest, AssetsAreReadOnceAndShared) {
     EXPECT_EQ(Root("Leader")->GetComponent<Mover>()->settings.Get(), shared);
 }
 
+TEST_F(LoaderTest, AnAssetReadAgainKeepsEveryHandleToIt) {
+    ScratchRoot root("reload");
+    Cache().Root(root.Path());
+    ASSERT_NE(Scenes().LoadScene("Full"), nullptr) << Scenes().LastError();
+    auto* other = Assets::Load<Settings>("settings/Other");
+    ASSERT_NE(other, nullptr);
+    const Ref<Settings> held = other->other.Get();
+    ASSERT_TRUE(held);
+
+    root.Write(
+        "settings/Shared.json",
+        R"({"type": "datatest::Settings", "fields": {"label": "edited", "other": "settings/Other"}})");
+    ASSERT_TRUE(Cache().Reload("settings/Shared"));
+    // The asset naming it, the scene's components and a handle kept in code see the new one.
+    EXPECT_EQ(held->label, "edited");
+    EXPECT_EQ(other->other->label, "edited");
+    EXPECT_EQ(Root("Crew")->GetComponent<Mover>()->settings.Get(), held.Get());
+    EXPECT_EQ(Assets::Load<Settings>("settings/Shared"), held.Get());
+    EXPECT_EQ(held->other.Get(), other);
+
+    // What does not read, or reads as another type, leaves the old one in place.
+    const size_t count = Cache().Count();
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"type": "datatest::Settings", "fields": {"label": 3}})",
+         "settings/Shared.json: /fields/label: expected a string, got the number 3"},
+        {R"({"type": "platform::ObjectTemplate", "object": {"name": "T"}})",
+         "settings/Shared.json: holds a platform::ObjectTemplate, expected a datatest::Settings"},
+    };
+    for (const Case& c : cases) {
+        root.Write("settings/Shared.json", c.text);
+        EXPECT_FALSE(Cache().Reload("settings/Shared")) << c.text;
+        EXPECT_EQ(held->label, "edited") << c.text;
+        EXPECT_EQ(Cache().Count(), count) << c.text;
+        EXPECT_TRUE(world.Log().Contains(LogLevel::Error, c.error)) << c.text;
+    }
+    EXPECT_FALSE(Cache().Reload("settings/NeverLoaded"));
+    EXPECT_TRUE(world.Log().Contains(
+        LogLevel::Error, "settings/NeverLoaded.json: is not loaded, so it cannot be read again"));
+}
+
 TEST_F(LoaderTest, ResourcesAreTemplatesUnderTheResourcesFolder) {
     ObjectTemplate* panel = Resources::LoadTemplate("KUI/Test/Panel");
     ASSERT_NE(panel, nullptr);

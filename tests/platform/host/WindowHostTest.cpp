@@ -14,11 +14,16 @@
 #include "platform/host/WindowHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DirectionalLight.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Screen.h"
 #include "platform/testing/World.h"
 #include "support/PrivateDisplay.h"
+#include "support/WindowPixels.h"
 
 namespace hosttest {
 
@@ -92,6 +97,46 @@ TEST(WindowHost, OpensDrawsAndDeliversAppEvents) {
     ASSERT_GE(probe.seen.size(), 3u);
     EXPECT_EQ(probe.seen.back(), "quit");
     EXPECT_EQ(host->Run(5), 0) << "a quitting host runs no more frames";
+}
+
+// The window shows the frame target's pixels unchanged: a lit, shadowed box over the sky,
+// with the UI's text on top.
+TEST(WindowHost, ShowsTheFrameAsDrawn) {
+    PrivateDisplay display;
+    if (!display.Ok()) GTEST_SKIP() << "no display and no Xvfb to start one";
+    platform::testing::World world;
+    WindowHost::Options options;
+    options.hidden = false;
+    options.vsync = false;
+    std::string error;
+    auto host = CreateHost(world, options, error);
+    ASSERT_NE(host, nullptr) << error;
+    auto& camObj = world.Create("Main Camera");
+    camObj.AddComponent<Camera>().clearColor = Color(0.2f, 0.3f, 0.8f, 1.0f);
+    camObj.GetTransform().Position({0, 3, -4});
+    camObj.GetTransform().LookAt({0, 0, 0});
+    world.Add<DirectionalLight>("Sun").GetTransform().EulerAngles({50, 20, 0});
+    auto box = MeshBuilder::Make(Mesh::PRIMITIVE::BOX, {1, 1, 1});
+    Material red("Lit", "red");
+    red.SetColor(Color::Red());
+    auto& r = world.Add<MeshRenderer>("Box");
+    r.mesh = box.get();
+    r.sharedMaterial = &red;
+    ASSERT_EQ(host->Run(2), 2);
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host->Renderer().ReadPixels(frame, w, h));
+    ASSERT_EQ(w, host->Context().DrawableWidth());
+    ASSERT_EQ(h, host->Context().DrawableHeight());
+    for (size_t i = 3; i < frame.size(); i += 4)
+        frame[i] = 255;  // the window has no alpha to compare
+    const std::vector<uint8_t> shown =
+        platform::testing::WindowPixels(host->Context().Window(), w, h);
+    if (shown.empty()) GTEST_SKIP() << "not an X11 window";
+    size_t differ = 0;
+    for (size_t i = 0; i < frame.size(); ++i)
+        differ += frame[i] != shown[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // The game's frame settings reach the window: the swap interval follows VSyncCount, and

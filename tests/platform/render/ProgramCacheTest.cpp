@@ -136,7 +136,7 @@ TEST(GLProgramCache, DefaultFolderFollowsTheCacheVariables) {
 // A lit box drawn once with programs the driver compiled and once with the stored binaries.
 class ProgramCacheRender : public ::testing::Test {
 protected:
-    std::vector<uint8_t> Draw(const std::string& cacheDir, int& fromCache) {
+    std::vector<uint8_t> Draw(const std::string& cacheDir, int& fromCache, int frames = 1) {
         platform::testing::World world;
         world.GetEngine().System<RenderSystem>().ProgramCache(cacheDir);
         std::string error;
@@ -154,7 +154,7 @@ protected:
         auto& r = world.Add<MeshRenderer>("Box");
         r.mesh = box.get();
         r.sharedMaterial = &red;
-        world.Step(1);
+        world.Step(frames);
         fromCache = world.GetEngine().System<RenderSystem>().ProgramsFromCache();
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
@@ -183,6 +183,19 @@ TEST_F(ProgramCacheRender, StoredProgramsDrawTheSamePixels) {
     WriteAll(entries.front(), "not a program");
     EXPECT_EQ(Draw(dir.Path(), fromCache), compiled);
     EXPECT_EQ(fromCache, all - 1);
+    EXPECT_EQ(Draw(dir.Path(), fromCache), compiled);
+    EXPECT_EQ(fromCache, all);
+
+    // Whole entries the driver refuses (here: a format it never named) are found at start
+    // and compiled where they are first needed, in the first frame or after it.
+    for (const std::string& path : entries) {
+        std::string bytes = ReadAll(path);
+        ASSERT_GT(bytes.size(), 20u);
+        bytes[16] = bytes[17] = bytes[18] = bytes[19] = '\x7f';
+        WriteAll(path, bytes);
+    }
+    EXPECT_EQ(Draw(dir.Path(), fromCache, 2), compiled);
+    EXPECT_EQ(fromCache, 0);
     EXPECT_EQ(Draw(dir.Path(), fromCache), compiled);
     EXPECT_EQ(fromCache, all);
 }
