@@ -31,7 +31,7 @@ if(EMSCRIPTEN)
   # The browser has no SDL, EGL or off-screen GL: the web host stands in for those hosts.
   set(CREW_HOST_EXCLUDE "/platform/host/(Sdl[^/]*|Egl[^/]*|WindowHost|HeadlessHost)\\.cpp$")
 else()
-  set(CREW_HOST_EXCLUDE "/platform/host/web/(WebGLContext|WebHost|NoOffscreenHost)\\.cpp$")
+  set(CREW_HOST_EXCLUDE "/platform/host/web/(WebGLContext|WebHost|NoOffscreenHost|StrtodWrap)\\.cpp$")
 endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/layers.txt)

@@ -57,6 +57,10 @@ add_compile_options(-msimd128)
 add_compile_options(-flto)
 add_link_options(-flto)
 
+# The C library's strtod computes in software long double; the web host's takes the short
+# decimals of scene files and traces exactly on doubles first.
+add_link_options(-Wl,--wrap=strtod)
+
 # CMake knows no whole-archive linking for this platform; wasm-ld takes the GNU flags.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
   "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

@@ -194,7 +194,9 @@ void BotPilot::EnterLevel(const std::string& scene) {
     lastSteer_ = -1.0;
     if (skill_.Perfect()) {
         // To lose, the whole crew must miss every pool: plan with its full width.
-        plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f) : PlanRun(layout_, mode_);
+        // The perfect pilot meets every pool with the crew's middle.
+        plan_ = mode_ == BotMode::Crash ? PlanRun(layout_, mode_, 1.6f)
+                                        : PlanRun(layout_, mode_, 1.3f, std::nullopt, true);
     } else {
         plan_ = BotPlan{};  // planned as the track comes into view
     }

@@ -15,7 +15,7 @@ float BotPlan::At(float at) const {
 }
 
 BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth,
-                std::optional<PlanStart> from) {
+                std::optional<PlanStart> from, bool aimMiddle) {
     // Candidate steering values every 0.1 units across the range; a shortest path through
     // them (cost per sample plus a cost for moving) gives a smooth, feasible line.
     const float range = std::isfinite(layout.maxOffsetX)
@@ -46,9 +46,13 @@ BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth,
                 const float weight = a.kind == BotLayout::Kind::Pickup     ? 2.0f
                                      : a.kind == BotLayout::Kind::Obstacle ? 12.0f
                                                                            : 6.0f;
-                if (wanted)
+                if (wanted) {
                     c += weight * (1.0f - std::min(covered, 1.0f));
-                else if (!good || mode == BotMode::Crash)
+                    if (aimMiddle && mode == BotMode::Win) {
+                        const float middle = std::clamp((a.side0 + a.side1) * 0.5f, -range, range);
+                        c += weight * 0.3f * std::min(std::abs(y - middle) / halfWidth, 1.0f);
+                    }
+                } else if (!good || mode == BotMode::Crash)
                     c += weight * (overlap > 0.0f ? 1.0f + overlap : 0.0f);
             }
             cost[size_t(i) * size_t(lanes) + size_t(k)] = c;

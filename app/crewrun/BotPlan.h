@@ -30,9 +30,11 @@ struct PlanStart {
 /// around its steering target. Without `from` the plan starts in the middle at the start;
 /// with it, the plan holds `from.value` up to `from.at` and goes on from there. At most
 /// kMaxPlanRange each side and 401 lanes across are planned, so the cost stays bounded
-/// whatever the level says.
+/// whatever the level says. With `aimMiddle` (Win only) the plan also steers the crew's
+/// middle toward each pool's and pick-up's middle, so a narrow one is met by the crew's
+/// thick rather than its edge.
 BotPlan PlanRun(const BotLayout& layout, BotMode mode, float halfWidth = 1.3f,
-                std::optional<PlanStart> from = std::nullopt);
+                std::optional<PlanStart> from = std::nullopt, bool aimMiddle = false);
 
 /// The widest steering range the planner considers, world units each side of the middle.
 inline constexpr float kMaxPlanRange = 50.0f;

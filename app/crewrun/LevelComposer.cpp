@@ -122,12 +122,25 @@ json ComposeLevel(uint64_t seed, int place, int count, const std::string& name) 
     const int n = 3 + int(std::lround(4 * hard)) + d.Pick(2);
     constexpr int kKinds = int(std::size(kComposedKinds));
     const double gate = 0.9;
+    // Past the first place the crew is washed clean near the end and tinted again only by a
+    // narrow pool, narrower the later the place: what the level asks for is a steady finger.
+    const bool precise = hard > 0.0;
+    const double itemsEnd = precise ? 0.66 : gate - 0.06;
     json items = json::array();
     for (int i = 0; i < n; ++i) {
-        const double at = 0.12 + (gate - 0.18) * (double(i) + d.Range(0.2, 0.8)) / double(n);
+        const double at = 0.12 + (itemsEnd - 0.12) * (double(i) + d.Range(0.2, 0.8)) / double(n);
         const std::string kind = i == 0 ? (d.Pick(3) == 0 ? "drift" : "pool")
                                         : kComposedKinds[size_t((place * 3 + i) % kKinds)];
         items.push_back(Item(d, kind, at, hard));
+    }
+    if (precise) {
+        items.push_back({{"kind", "fresh"}, {"at", 0.7}, {"side", 0}, {"length", 3}, {"width", 7}});
+        items.push_back({{"kind", "pool"},
+                         {"at", 0.78},
+                         {"side", R2(d.Sign() * 1.5)},
+                         {"color", 1 + d.Pick(4)},
+                         {"length", R2(3.0 - 2.0 * hard)},
+                         {"width", R2(std::max(0.5, 0.9 - 0.5 * hard))}});
     }
     level["items"] = std::move(items);
     level["gate"] = gate;

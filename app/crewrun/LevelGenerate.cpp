@@ -107,10 +107,11 @@ double WinRate(const fs::path& report, bool& ok) {
 
 void ProofBand(int place, int count, double& lo, double& hi) {
     const double t = count > 1 ? double(place) / double(count - 1) : 0.0;
-    // From 95% down to 85%: any two neighbours then lie within 15 points, so a generated
-    // set keeps the curve's rules whatever order its slices are joined in.
-    lo = 0.95 - 0.1 * t;
-    hi = 1.0;
+    // The level set's curve: 95-100% for the first, falling evenly to 65-80% for the last.
+    // A band 15 points wide falling along the set keeps any two neighbours within 15
+    // points, so a generated set keeps the curve's rules however its slices are joined.
+    lo = 0.95 - 0.3 * t;
+    hi = std::min(1.0, lo + 0.15);
 }
 
 int GenerateLevels(const GenerateOptions& o, std::ostream& out, std::ostream& err) {

@@ -41,7 +41,7 @@ struct GenerateOptions {
 };
 
 /// The casual pilot's win-rate band, [lo, hi], a level at `place` (0-based) of `count`
-/// must fall in: at least 95% for the first, falling evenly to 85% for the last.
+/// must fall in: 95-100% for the first, falling evenly to 65-80% for the last.
 void ProofBand(int place, int count, double& lo, double& hi);
 
 /// Composes the slice's levels, proves each (the expert wins it and the casual pilot's win

@@ -21,10 +21,10 @@ const char* kLevel = R"({"name": "T", "width": 7, "crew": {"maxOffsetX": 2},
             {"kind": "block", "at": 0.55, "side": 0, "width": 1.6},
             {"kind": "fresh", "at": 0.8, "side": -1.8, "length": 4, "width": 3}]})";
 
-BotLayout Layout() {
+BotLayout Layout(const char* level = kLevel) {
     nlohmann::ordered_json scene;
     std::string error;
-    EXPECT_TRUE(crewrun::WriteLevelScene(nlohmann::json::parse(kLevel), scene, error)) << error;
+    EXPECT_TRUE(crewrun::WriteLevelScene(nlohmann::json::parse(level), scene, error)) << error;
     nlohmann::json file = nlohmann::json::parse(scene.dump());
     EXPECT_TRUE(crewrun::ExpandTemplates(file, crewrun::DefaultAssetRoot(), error)) << error;
     BotLayout layout;
@@ -56,6 +56,19 @@ TEST(BotPlan, WinTakesThePoolAndAvoidsTheRestCrashDoesTheOpposite) {
     EXPECT_LT(std::abs(crash.At(0.55f)), 0.5f);  // straight into the block
     for (float at = 0; at <= 1.0f; at += 0.01f)
         EXPECT_LE(std::abs(win.At(at)), 2.0f);
+}
+
+// A pool narrower than the crew: the plain plan only touches it with the crew's edge, the
+// one aiming at the middle puts the crew's middle on it.
+TEST(BotPlan, AimingAtTheMiddleMeetsANarrowPoolWithTheCrewsMiddle) {
+    const BotLayout layout = Layout(R"({"name": "N", "width": 7, "crew": {"maxOffsetX": 2},
+      "track": [[0, 0], [0, 30, 0, 40], [0, 60]],
+      "items": [{"kind": "pool", "at": 0.5, "side": 1.5, "color": 1, "length": 3,
+                 "width": 0.5}]})");
+    const auto edge = crewrun::PlanRun(layout, BotMode::Win);
+    const auto middle = crewrun::PlanRun(layout, BotMode::Win, 1.3f, std::nullopt, true);
+    EXPECT_LT(edge.At(0.5f), 1.0f);
+    EXPECT_NEAR(middle.At(0.5f), 1.5f, 0.15f);
 }
 
 }  // namespace

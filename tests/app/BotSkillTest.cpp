@@ -50,12 +50,16 @@ TEST(BotSkill, TheSameSeedPlaysTheSameRun) {
     EXPECT_FALSE(allAlike) << batch.dump(1);
 }
 
-TEST(BotSkill, NoviceLosesMoreThanTheExpertOnAFixedLevel) {
+// On the last level, which asks for a steady finger, the skills come out in their order:
+// the novice loses more than the casual pilot, who loses more than the expert (who never
+// does).
+TEST(BotSkill, SkillsLoseInTheirOrderOnAFixedLevel) {
     TempFolder dir;
-    std::vector<crewrun::LevelDifficulty> novice, expert;
-    for (auto [skill, rows] : {std::pair{"novice", &novice}, std::pair{"expert", &expert}}) {
+    std::vector<crewrun::LevelDifficulty> novice, casual, expert;
+    for (auto [skill, rows] : {std::pair{"novice", &novice}, std::pair{"casual", &casual},
+                               std::pair{"expert", &expert}}) {
         const std::string report = dir.File(std::string(skill) + ".json");
-        const auto r = RunCrewrun({"bot", "--level", "7", "--skill", skill, "--runs", "10",
+        const auto r = RunCrewrun({"bot", "--level", "12", "--skill", skill, "--runs", "10",
                                    "--jobs", "3", "--report", report});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::string error;
@@ -63,10 +67,13 @@ TEST(BotSkill, NoviceLosesMoreThanTheExpertOnAFixedLevel) {
         ASSERT_EQ(rows->size(), 1u);
     }
     EXPECT_EQ(expert[0].wins, 10);
-    EXPECT_LT(novice[0].wins, expert[0].wins);
-    EXPECT_LT(novice[0].meanFollowers, expert[0].meanFollowers);
+    EXPECT_LT(novice[0].wins, casual[0].wins);
+    EXPECT_LT(casual[0].wins, expert[0].wins);
+    EXPECT_LT(novice[0].meanFollowers, casual[0].meanFollowers);
+    EXPECT_LT(casual[0].meanFollowers, expert[0].meanFollowers);
     // Every loss was put down to what removed the crew, none left unexplained.
-    EXPECT_EQ(novice[0].losses[size_t(crewrun::LossCause::Other)], 0) << novice[0].scene;
+    for (const auto* rows : {&novice, &casual})
+        EXPECT_EQ((*rows)[0].losses[size_t(crewrun::LossCause::Other)], 0) << (*rows)[0].scene;
 }
 
 // The short form of the difficulty report over the whole set, with fixed seeds: its shape,

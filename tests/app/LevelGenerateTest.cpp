@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "RunCrewrun.h"
+#include "app/crewrun/BotDifficulty.h"
 #include "app/crewrun/LevelCheck.h"
 #include "app/crewrun/LevelComposer.h"
 #include "app/crewrun/LevelTheme.h"
@@ -50,6 +52,37 @@ TEST(LevelComposer, LevelsPassTheCheckAndABatchUsesEveryKind) {
     }
 }
 
+// The bands fall along the set, and a set whose levels sit anywhere in their bands keeps
+// the curve's rules: here each level at one end of its band and its neighbours at the other.
+TEST(LevelGenerate, ProofBandsFallAndKeepTheCurveRules) {
+    for (const int count : {1, 2, 5, 12, 100}) {
+        SCOPED_TRACE(count);
+        double firstLo = 0, firstHi = 0, lastLo = 0, lastHi = 0;
+        crewrun::ProofBand(0, count, firstLo, firstHi);
+        crewrun::ProofBand(count - 1, count, lastLo, lastHi);
+        EXPECT_DOUBLE_EQ(firstLo, 0.95);
+        EXPECT_DOUBLE_EQ(firstHi, 1.0);
+        if (count > 1) {
+            EXPECT_NEAR(lastLo, 0.65, 1e-9);
+            EXPECT_NEAR(lastHi, 0.80, 1e-9);
+        }
+        for (const bool lowFirst : {true, false}) {
+            std::vector<crewrun::LevelDifficulty> rows;
+            for (int place = 0; place < count; ++place) {
+                double lo = 0, hi = 0;
+                crewrun::ProofBand(place, count, lo, hi);
+                crewrun::LevelDifficulty row;
+                row.level = place + 1;
+                row.runs = 1000000;
+                const bool low = (place % 2 == 0) == lowFirst;
+                row.wins = int(low ? std::ceil(lo * row.runs) : std::floor(hi * row.runs));
+                rows.push_back(row);
+            }
+            EXPECT_EQ(crewrun::CurveRuleFailures(rows), std::vector<std::string>{});
+        }
+    }
+}
+
 TEST(LevelGenerate, AFailedProofTakesTheNextSeed) {
     auto run = [](bool failSecondOnce, std::string& log) {
         TempFolder dir;
@@ -62,7 +95,12 @@ TEST(LevelGenerate, AFailedProofTakesTheNextSeed) {
                 EXPECT_TRUE(fs::exists(p.folder + "/settings/LevelSet.json")) << p.folder;
                 const bool fail = failSecondOnce && p.folder.ends_with("/1-0");
                 p.expertWon = !fail;
-                p.casualRate = 1.0;
+                // The low end of the place's band (its folder is "PLACE-ATTEMPT"), which
+                // proves.
+                const int place = std::stoi(fs::path(p.folder).filename().string());
+                double lo = 0, hi = 1;
+                crewrun::ProofBand(place, 3, lo, hi);
+                p.casualRate = lo;
             }
         };
         std::ostringstream out, err;
@@ -74,7 +112,7 @@ TEST(LevelGenerate, AFailedProofTakesTheNextSeed) {
     const json first = run(false, accepted);
     const json second = run(true, retried);
     EXPECT_EQ(accepted.rfind("made 3 levels (3 proofs) in ", 0), 0u) << accepted;
-    EXPECT_NE(retried.find("Made0002: seed 0 did not prove (expert did not win, casual 100%); "
+    EXPECT_NE(retried.find("Made0002: seed 0 did not prove (expert did not win, casual 80%); "
                            "next seed\n"),
               std::string::npos)
         << retried;
