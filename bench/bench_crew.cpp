@@ -93,7 +93,8 @@ void CrewPush(benchmark::State& state) {
     state.counters["neighbours"] =
         double(pairs) / double(state.iterations()) / double(w.crew->getCrewSize());
 }
-BENCHMARK(CrewPush)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(CrewPush)->Args({1000, 1})->Args({1000, 0})->Args({3000, 1})->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

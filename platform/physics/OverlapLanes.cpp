@@ -51,6 +51,16 @@ inline bool Any(M m) {
     return (m[0] | m[1] | m[2] | m[3]) != 0;
 #endif
 }
+// The indices first + l of the lanes l set in `m`, in order, written from `out` on (with
+// room for kW of them); returns how many.
+inline size_t Compact(M m, uint32_t first, uint32_t* out) {
+    size_t n = 0;
+    for (int l = 0; l < kW; ++l) {
+        out[n] = first + uint32_t(l);
+        n += size_t(m[l] & 1);
+    }
+    return n;
+}
 #include "platform/physics/OverlapLanesLoop.inl"
 }  // namespace narrow
 
@@ -72,6 +82,14 @@ inline V Sqrt(V x) {
 }
 inline bool Any(M m) {
     return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m))) != 0;
+}
+inline size_t Compact(M m, uint32_t first, uint32_t* out) {
+    size_t n = 0;
+    for (int l = 0; l < kW; ++l) {
+        out[n] = first + uint32_t(l);
+        n += size_t(m[l] & 1);
+    }
+    return n;
 }
 #include "platform/physics/OverlapLanesLoop.inl"
 }  // namespace wide
@@ -96,6 +114,17 @@ inline V Sqrt(V x) {
 inline bool Any(M m) {
     const __m512i v = __m512i(m);
     return _mm512_test_epi32_mask(v, v) != 0;
+}
+// One compress of the lane indices in place of a branch-free store per lane, the larger part
+// of sorting a sphere's blocks. Writes all sixteen slots.
+inline size_t Compact(M m, uint32_t first, uint32_t* out) {
+    const __m512i v = __m512i(m);
+    const __mmask16 k = _mm512_test_epi32_mask(v, v);
+    const __m512i lanes =
+        _mm512_add_epi32(_mm512_set1_epi32(int32_t(first)),
+                         _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    _mm512_storeu_si512(out, _mm512_maskz_compress_epi32(k, lanes));
+    return size_t(__builtin_popcount(k));
 }
 #include "platform/physics/OverlapLanesLoop.inl"
 }  // namespace widest

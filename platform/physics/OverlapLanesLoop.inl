@@ -1,5 +1,5 @@
 // The loop of AccumulateOverlaps, compiled once per lane width: the including file defines
-// V (kW floats), M (kW ints), Load, Sqrt and Any for it, in a namespace of its own.
+// V (kW floats), M (kW ints), Load, Sqrt, Any and Compact for it, in a namespace of its own.
 
 inline V Select(M m, V yes, V no) {
     return V((m & M(yes)) | (~m & M(no)));
@@ -81,12 +81,8 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t
             take &= ~out & bounds & inside;
             const M test = ~out & ~take;
             const uint32_t first = uint32_t(g * kOverlapLanes + size_t(o));
-            for (int l = 0; l < kW; ++l) {
-                whole[wholeCount] = first + uint32_t(l);
-                tested[testedCount] = first + uint32_t(l);
-                wholeCount += size_t(take[l] & 1);
-                testedCount += size_t(test[l] & 1);
-            }
+            wholeCount += Compact(take, first, whole + wholeCount);
+            testedCount += Compact(test, first, tested + testedCount);
         }
     }
     const M every = M(zero == zero);
@@ -105,7 +101,6 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t
             M in = (Load(b.min[0] + o) <= hi[0]) & (Load(b.max[0] + o) >= lo[0]) &
                    (Load(b.min[2] + o) <= hi[2]) & (Load(b.max[2] + o) >= lo[2]) &
                    (Load(b.min[1] + o) <= hi[1]) & (Load(b.max[1] + o) >= lo[1]);
-            if (!Any(in)) continue;
             const V ab1 = Load(b.ab[1] + o);
             V d0 = c[0] - Load(b.a[0] + o), d1 = c[1] - Load(b.a[1] + o),
               d2 = c[2] - Load(b.a[2] + o);
@@ -139,7 +134,10 @@ void Accumulate(const OverlapBlock* blocks, const OverlapBlockInfo* info, size_t
             }
             const V reach = r + Load(b.radius + o);
             in &= (d0 * d0 + d1 * d1 + d2 * d2) <= reach * reach;
-            if (Any(in)) add(h, b, o, in);
+            // Added without asking whether any lane is in: a lane left out adds a zero, and a
+            // sum that starts at +0 and only ever adds is never -0, so no zero changes it.
+            // The branches cost more than the adds they saved at a crowd's edge.
+            add(h, b, o, in);
         }
     }
     for (int h = 0; h < kParts; ++h) {
