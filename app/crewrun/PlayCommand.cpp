@@ -36,6 +36,7 @@ int PlayCommand(std::span<const std::string_view> args, std::ostream& out, std::
         const std::string problem = StartSceneProblem(options.scene, assets);
         if (!problem.empty()) return UsageError(err, "play", problem);
     }
+    options.endsProcess = true;
     return RunPlay(options, out);
 }
 

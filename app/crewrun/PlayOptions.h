@@ -38,6 +38,9 @@ struct PlayOptions {
     bool watch = false;
     /// Draw the debug overlay (gizmo boxes of invisible volumes).
     bool overlay = false;
+    /// The process ends with the run (the command line's play, not a test's): the window is
+    /// left to the exit rather than taken down (see PlayExit.h).
+    bool endsProcess = false;
     /// --help was given.
     bool help = false;
 };

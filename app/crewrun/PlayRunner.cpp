@@ -10,6 +10,7 @@
 #include "app/crewrun/AssetRoot.h"
 #include "app/crewrun/HotReload.h"
 #include "app/crewrun/Inspector.h"
+#include "app/crewrun/PlayExit.h"
 #include "app/crewrun/RunEnd.h"
 #include "app/crewrun/SessionRecorder.h"
 #include "app/crewrun/ShowcaseScene.h"
@@ -123,6 +124,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     reload.reset();
     inspector.reset();
     const double atQuit = StartupClock::SinceProgramStart();
+    if (options.endsProcess) {
+        host->LeaveToExit();
+        MarkWindowLeftToExit();
+    }
     host.reset();
     const double atWindowClosed = StartupClock::SinceProgramStart();
     engine.reset();

@@ -87,6 +87,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const std::string& ti
 }
 
 SdlWindowContext::~SdlWindowContext() {
+    if (leaveToExit_) return;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

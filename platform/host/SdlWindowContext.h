@@ -35,12 +35,16 @@ public:
     int WindowWidth() const { return windowW_; }
     int WindowHeight() const { return windowH_; }
     SDL_Window* Window() const { return window_; }
+    /// The destructor then leaves the context, the window and SDL's video as they are, to
+    /// the process's exit (see WindowHost::LeaveToExit).
+    void LeaveToExit() { leaveToExit_ = true; }
 
 private:
     SdlWindowContext() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    bool leaveToExit_ = false;
 };
 
 }  // namespace platform

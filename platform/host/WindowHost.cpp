@@ -103,6 +103,10 @@ int64_t WindowHost::Run(int64_t maxFrames, const std::function<void()>& afterFra
     return frames;
 }
 
+void WindowHost::LeaveToExit() {
+    context_->LeaveToExit();
+}
+
 bool WindowHost::Screenshot(const std::string& path) {
     return Renderer().SaveScreenshot(path);
 }

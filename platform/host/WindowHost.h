@@ -77,6 +77,11 @@ public:
     void OnEvent(std::function<void(const HostEvent&)> observer) {
         observer_ = std::move(observer);
     }
+    /// From now on the host's destruction leaves the window, its GL context and SDL's video
+    /// to the process's exit, which takes them all at once: for a process about to end,
+    /// where taking the driver down piece by piece (its threads, its memory, the connection
+    /// to the display) would only cost time.
+    void LeaveToExit();
     /// Writes the last frame as PNG; false and an error line on failure.
     bool Screenshot(const std::string& path);
     /// The engine's render system it attached.

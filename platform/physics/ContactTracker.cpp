@@ -21,6 +21,11 @@ bool IdLess(ObjectId x, ObjectId y) {
     return x.index != y.index ? x.index < y.index : x.generation < y.generation;
 }
 
+// In IdLess's order.
+uint64_t Packed(ObjectId id) {
+    return uint64_t(id.index) << 32 | id.generation;
+}
+
 Vector3 StepVelocity(const ColliderBackend& c) {
     return c.body ? c.body->stepVelocity : Vector3::Zero();
 }
@@ -30,6 +35,8 @@ Vector3 StepVelocity(const ColliderBackend& c) {
 ContactTracker::ContactTracker() {
     current_.reserve(64);
     previous_.reserve(64);
+    sorted_.reserve(64);
+    order_.reserve(64);
     events_.reserve(64);
     receivers_.reserve(16);
 }
@@ -94,7 +101,17 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::span<const OverlapPai
     }
     for (const OverlapPair& o : overlaps)
         Open(*o.a, *o.b, true);
-    std::sort(current_.begin(), current_.end(), KeyLess);
+    // In key order, equal keys as the manifolds listed them.
+    order_.clear();
+    for (size_t i = 0; i < current_.size(); ++i) {
+        const Touch& t = current_[i];
+        order_.push_back({Packed(t.a), Packed(t.b), t.trigger, uint32_t(i)});
+    }
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const SortKey& k : order_)
+        sorted_.push_back(current_[k.at]);
+    current_.swap(sorted_);
     // Several manifolds (compound children) may describe one pair.
     size_t w = 0;
     for (size_t r = 0; r < current_.size(); ++r) {

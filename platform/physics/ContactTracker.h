@@ -61,6 +61,14 @@ private:
         Touch touch;
     };
 
+    // A touch's key and place, sorted in its stead: a touch carries four points.
+    struct SortKey {
+        uint64_t a, b;
+        bool trigger;
+        uint32_t at;
+        friend auto operator<=>(const SortKey&, const SortKey&) = default;
+    };
+
     static bool KeyLess(const Touch& x, const Touch& y);
     static bool SameKey(const Touch& x, const Touch& y);
     Touch& Open(ColliderBackend& c0, ColliderBackend& c1, bool trigger);
@@ -71,6 +79,8 @@ private:
 
     std::vector<Touch> current_;
     std::vector<Touch> previous_;
+    std::vector<Touch> sorted_;
+    std::vector<SortKey> order_;
     std::vector<Event> events_;
     std::vector<Ref<Component>> receivers_;
     bool dispatching_ = false;

@@ -23,12 +23,17 @@ TEST(PlayLevels, TheFoldersSetPlaysInTheWindow) {
     std::filesystem::create_directories(dir.File("made/scenes"));
     std::filesystem::copy_file(crewtest::SourceDir() + "/assets/scenes/Level05.json",
                                dir.File("made/scenes/Made01.json"));
-    const auto r = crewtest::RunCrewrun({"play", "--levels", dir.File("made"), "--frames", "30",
-                                         "--size", "270x480", "--trace", dir.File("t.jsonl")});
+    const auto r =
+        crewtest::RunCrewrun({"play", "--levels", dir.File("made"), "--frames", "30", "--size",
+                              "270x480", "--trace", dir.File("t.jsonl"), "--startup-time"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(TempFolder::Read(dir.File("t.jsonl"))
-                  .find(R"("kind":"scene","name":"Made01","phase":"loaded")"),
-              std::string::npos);
+    const std::string trace = TempFolder::Read(dir.File("t.jsonl"));
+    EXPECT_NE(trace.find(R"("kind":"scene","name":"Made01","phase":"loaded")"), std::string::npos);
+    // The process ends without taking the window down; what it wrote is all there.
+    EXPECT_NE(trace.rfind(R"("kind":"end")"), std::string::npos);
+    EXPECT_EQ(trace.back(), '\n');
+    EXPECT_NE(r.out.find("first frame presented"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("shut down in"), std::string::npos) << r.out;
 
     const auto bad = crewtest::RunCrewrun({"play", "--levels", dir.File("none")});
     EXPECT_EQ(bad.exitCode, 2) << bad.err;

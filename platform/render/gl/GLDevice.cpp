@@ -240,6 +240,7 @@ void GLDevice::FindUniforms(Program p) {
     u.screen = g.Uniform("uScreen");
     u.sprites = g.Uniform("uSprites");
     u.glyphs = g.Uniform("uGlyphs");
+    u.atlasScale = g.Uniform("uAtlasScale");
     u.shadowMap = g.Uniform("uShadowMap");
     u.lightViewProj = g.Uniform("uLightViewProj");
     u.shadowTexel = g.Uniform("uShadowTexel");
@@ -265,11 +266,13 @@ void GLDevice::Release() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     shadowFbo_ = 0;
     shadowMapReady_ = false;
-    for (GLuint* t : {&spriteAtlas_, &glyphAtlas_, &shadowMap_}) {
+    for (GLuint* t : {&spriteAtlas_.id, &glyphAtlas_.id, &shadowMap_}) {
         if (*t) glDeleteTextures(1, t);
         *t = 0;
     }
     uiVao_ = 0;
+    spriteAtlas_ = {};
+    glyphAtlas_ = {};
     ready_ = false;
 }
 
@@ -752,33 +755,55 @@ void GLDevice::DrawScene(const DrawList& list, float time) {
     glBindVertexArray(0);
 }
 
-void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs) {
-    if (!ready_) return;
-    auto sync = [](GLuint& id, const AtlasImage& img, GLenum internal, GLenum format, int bytes) {
-        if (!img.pixels || img.width <= 0 || img.height <= 0) return;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        int y0 = std::max(0, img.dirtyBegin), y1 = std::min(img.height, img.dirtyEnd);
-        if (!id) {
-            // A new texture gets every row drawn so far; most of an atlas is still empty.
-            glGenTextures(1, &id);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, img.height, 0, format,
-                         GL_UNSIGNED_BYTE, nullptr);
+int GLDevice::AtlasTextureRows(int height, int usedRows) {
+    // Only a power-of-two share of a power-of-two atlas: its v then scales exactly.
+    if (height <= 0 || (height & (height - 1)) != 0) return height;
+    // The packer's padding above the last used row stays inside, so filtering past that
+    // row's top reads the same empty texels as in the whole atlas.
+    const int needed = std::min(height, usedRows + kAtlasSlackRows);
+    int rows = std::min(height, kMinAtlasRows);
+    while (rows < needed)
+        rows *= 2;
+    return rows;
+}
+
+void GLDevice::SyncAtlas(UIAtlas& atlas, const AtlasImage& img, GLenum internal, GLenum format,
+                         int bytes) {
+    if (!img.pixels || img.width <= 0 || img.height <= 0) return;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int y0 = std::max(0, img.dirtyBegin), y1 = std::min(img.height, img.dirtyEnd);
+    const int rows = AtlasTextureRows(img.height, img.usedRows);
+    if (!atlas.id || rows > atlas.rows) {
+        // The texture holds the rows in use (rounded up): the driver clears and keeps only
+        // those, and a taller one is made as the atlas fills.
+        if (!atlas.id) {
+            glGenTextures(1, &atlas.id);
+            glBindTexture(GL_TEXTURE_2D, atlas.id);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            // Rows above the used ones are written whole once something lands there.
-            y0 = 0;
-            y1 = std::min(img.height, img.usedRows);
         }
-        if (y1 <= y0) return;
-        glBindTexture(GL_TEXTURE_2D, id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img.width, y1 - y0, format, GL_UNSIGNED_BYTE,
-                        img.pixels + static_cast<size_t>(y0) * img.width * bytes);
-    };
-    sync(spriteAtlas_, sprites, GL_RGBA8, GL_RGBA, 4);
-    sync(glyphAtlas_, glyphs, GL_R8, GL_RED, 1);
+        glBindTexture(GL_TEXTURE_2D, atlas.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, img.width, rows, 0, format, GL_UNSIGNED_BYTE,
+                     nullptr);
+        atlas.rows = rows;
+        atlas.scale = static_cast<float>(img.height) / static_cast<float>(rows);
+        // A new texture gets every row drawn so far.
+        y0 = 0;
+        y1 = std::min(rows, img.usedRows);
+    }
+    y1 = std::min(y1, atlas.rows);
+    if (y1 <= y0) return;
+    glBindTexture(GL_TEXTURE_2D, atlas.id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, img.width, y1 - y0, format, GL_UNSIGNED_BYTE,
+                    img.pixels + static_cast<size_t>(y0) * img.width * bytes);
+}
+
+void GLDevice::SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs) {
+    if (!ready_) return;
+    SyncAtlas(spriteAtlas_, sprites, GL_RGBA8, GL_RGBA, 4);
+    SyncAtlas(glyphAtlas_, glyphs, GL_R8, GL_RED, 1);
 }
 
 void GLDevice::DrawUI(const UIDrawList& ui) {
@@ -800,10 +825,14 @@ void GLDevice::DrawUI(const UIDrawList& ui) {
     }
     if (u.sprites >= 0) glUniform1i(u.sprites, 0);
     if (u.glyphs >= 0) glUniform1i(u.glyphs, 1);
+    if (u.atlasScale >= 0) {
+        glUniform2f(u.atlasScale, spriteAtlas_.id ? spriteAtlas_.scale : 1.0f,
+                    glyphAtlas_.id ? glyphAtlas_.scale : 1.0f);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, spriteAtlas_ ? spriteAtlas_ : textures_.Builtin("white"));
+    glBindTexture(GL_TEXTURE_2D, spriteAtlas_.id ? spriteAtlas_.id : textures_.Builtin("white"));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphAtlas_ ? glyphAtlas_ : textures_.Builtin("black"));
+    glBindTexture(GL_TEXTURE_2D, glyphAtlas_.id ? glyphAtlas_.id : textures_.Builtin("black"));
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -845,10 +874,11 @@ void GLDevice::BlitToDefault(int width, int height) {
     if (u.screen >= 0) glUniform2f(u.screen, w, h);
     if (u.sprites >= 0) glUniform1i(u.sprites, 0);
     if (u.glyphs >= 0) glUniform1i(u.glyphs, 1);
+    if (u.atlasScale >= 0) glUniform2f(u.atlasScale, 1.0f, 1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.ColourTexture());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphAtlas_ ? glyphAtlas_ : textures_.Builtin("black"));
+    glBindTexture(GL_TEXTURE_2D, glyphAtlas_.id ? glyphAtlas_.id : textures_.Builtin("black"));
     // Twice the screen's size, so the screen is the triangle's corner and its texture
     // coordinates run 0..1 across it.
     UIDrawList::Vertex corners[3];

@@ -88,7 +88,8 @@ public:
         int usedRows = 0;
     };
     /// Brings the UI's sprite (RGBA) and glyph (one byte per texel) textures up to date,
-    /// copying only the changed rows once a texture exists.
+    /// copying only the changed rows once a texture exists. A texture holds only the rows in
+    /// use, rounded up to a power of two, and grows as the atlas fills.
     void SetUIAtlases(const AtlasImage& sprites, const AtlasImage& glyphs);
     /// Finishes the frame: the multisampled picture is resolved for reading and presenting.
     void EndFrame();
@@ -111,7 +112,7 @@ private:
         GLint deep = -1, shallow = -1, time = -1, waveSpeed = -1, waveScale = -1, sparkle = -1;
         GLint depth = -1, shadowTex = -1, invViewProj = -1, viewport = -1;
         GLint color = -1, camRight = -1, camUp = -1;
-        GLint screen = -1, sprites = -1, glyphs = -1;
+        GLint screen = -1, sprites = -1, glyphs = -1, atlasScale = -1;
         GLint shadowMap = -1, lightViewProj = -1, shadowTexel = -1;
         GLint horizon = -1, zenith = -1;
     };
@@ -189,8 +190,21 @@ private:
     GLuint uiVao_ = 0;
     GLuint uiVertices_ = 0;
     GLuint uiIndices_ = 0;
-    GLuint spriteAtlas_ = 0;
-    GLuint glyphAtlas_ = 0;
+    // A UI atlas's texture: its lowest `rows` rows; `scale` is the atlas's height over that,
+    // a power of two the UI program multiplies v by.
+    struct UIAtlas {
+        GLuint id = 0;
+        int rows = 0;
+        float scale = 1.0f;
+    };
+    // Rows of an atlas `height` tall a texture holds while `usedRows` are in use.
+    static constexpr int kAtlasSlackRows = 4;
+    static constexpr int kMinAtlasRows = 64;
+    static int AtlasTextureRows(int height, int usedRows);
+    void SyncAtlas(UIAtlas& atlas, const AtlasImage& img, GLenum internal, GLenum format,
+                   int bytes);
+    UIAtlas spriteAtlas_;
+    UIAtlas glyphAtlas_;
     GLuint shadowMap_ = 0;
     GLuint shadowFbo_ = 0;
     bool shadowMapReady_ = false;

@@ -290,14 +290,16 @@ void main() {
 const char* kUiFragment = R"(
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
+// Each atlas's height over its texture's, a power of two: the texture holds the rows in use.
+uniform vec2 uAtlasScale;
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
 out vec4 fragColor;
 void main() {
-    vec4 sprite = texture(uSprites, vUv);
+    vec4 sprite = texture(uSprites, vec2(vUv.x, vUv.y * uAtlasScale.x));
     // Glyphs are distance fields: 0.5 is the outline, wider smoothing when minified.
-    float d = texture(uGlyphs, vUv).r;
+    float d = texture(uGlyphs, vec2(vUv.x, vUv.y * uAtlasScale.y)).r;
     float w = max(fwidth(d) * 0.7, 0.01);
     float glyph = smoothstep(0.5 - w, 0.5 + w, d);
     vec4 c = vMode < 0.5 ? sprite : vec4(1.0, 1.0, 1.0, glyph);

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GLTextureCache.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -17,30 +18,33 @@ void GLTextureCache::UploadRgba(GLuint& id, int width, int height, const uint8_t
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (mipmaps) {
         // Box-filtered on the CPU: the driver's own mipmap path may compile a blit shader,
-        // which costs a software rasteriser a noticeable part of the start-up.
-        std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(width) * height * 4);
-        std::vector<uint8_t> next;
+        // which costs a software rasteriser a noticeable part of the start-up. Each level is
+        // read from the one above it where that lies, and written whole, so nothing is
+        // copied or cleared first.
+        std::unique_ptr<uint8_t[]> above, next;
+        const uint8_t* level = rgba;
         int w = width, h = height;
         for (GLint lod = 1; w > 1 || h > 1; ++lod) {
             const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
-            next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+            next.reset(new uint8_t[static_cast<size_t>(nw) * nh * 4]);
             for (int y = 0; y < nh; ++y) {
+                const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
                 for (int x = 0; x < nw; ++x) {
                     const int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
-                    const int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+                    const auto at = [&](int xx, int yy, int c) {
+                        return static_cast<int>(level[(static_cast<size_t>(yy) * w + xx) * 4 + c]);
+                    };
                     for (int c = 0; c < 4; ++c) {
-                        const auto at = [&](int xx, int yy) {
-                            return static_cast<int>(
-                                level[(static_cast<size_t>(yy) * w + xx) * 4 + c]);
-                        };
                         next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>(
-                            (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                            (at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) /
+                            4);
                     }
                 }
             }
             glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         next.data());
-            level.swap(next);
+                         next.get());
+            above.swap(next);
+            level = above.get();
             w = nw;
             h = nh;
         }
