@@ -36,10 +36,47 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
         }
         if (!any || !finite) return Query(center, radius, mask, skip, push);
         batch_.Begin(lo, hi, kReach, mask, crew.Owner());
+        ahead_.clear();
+        for (const auto& ref : crew.GetGuys()) {
+            const PathFollower* guy = ref.Get();
+            if (!guy) continue;
+            const platform::Transform* model = guy->guy.Get();
+            ahead_.push_back({guy, &guy->Owner(), &guy->GetTransform(),
+                              model ? &model->Owner() : nullptr, model});
+        }
+        next_ = 0;
     }
+    Prefetch(skip);
     const platform::AwaySum sum = batch_.Overlap({center, radius, skip});
     push += sum.away;
     return sum.count;
+}
+
+namespace {
+void Lines(const void* p, int n) {
+    if (!p) return;
+    const char* c = static_cast<const char*>(p);
+    for (int i = 0; i < n; ++i)
+        __builtin_prefetch(c + 64 * i);
+}
+}  // namespace
+
+void CrewNeighbours::Prefetch(const platform::SceneObject* skip) {
+    // Followers usually step in the crew's order: the next one's objects are asked for
+    // while this one's sum runs.
+    if (next_ < ahead_.size() && ahead_[next_].model == skip) {
+        ++next_;
+        if (next_ < ahead_.size()) {
+            const Ahead& a = ahead_[next_];
+            Lines(a.follower, 3);
+            Lines(a.followerObject, 2);
+            Lines(a.followerTransform, 5);
+            Lines(a.model, 2);
+            Lines(a.modelTransform, 5);
+        }
+    } else {
+        next_ = ahead_.size();
+    }
 }
 
 }  // namespace Korvane

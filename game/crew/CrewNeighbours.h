@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -50,7 +51,19 @@ public:
     platform::OverlapBatch& Batch() { return batch_; }
 
 private:
+    // What one follower's step reads, asked for a follower ahead of it.
+    struct Ahead {
+        const void* follower;
+        const void* followerObject;
+        const void* followerTransform;
+        const void* model;
+        const void* modelTransform;
+    };
+    void Prefetch(const platform::SceneObject* skip);
+
     platform::OverlapBatch batch_;
+    std::vector<Ahead> ahead_;
+    size_t next_ = 0;
 };
 
 }  // namespace Korvane

@@ -37,6 +37,8 @@ struct ColliderBackend {
 
     // Values as of the last sync.
     uint32_t version = 0;
+    /// The pass of SyncTransforms that last synced it (0: none).
+    uint32_t syncPass = 0;
     int32_t layer = 0;
     bool isTrigger = false;
     bool actsAsBody = false;

@@ -28,6 +28,13 @@ constexpr float kSlack = 1e-3f;
 // snapshot, so that a block covers a small square patch.
 constexpr int kCellBits = 10;
 
+// Asks for the first `n` cache lines of an object.
+void Lines(const void* p, int n) {
+    const char* c = static_cast<const char*>(p);
+    for (int i = 0; i < n; ++i)
+        __builtin_prefetch(c + 64 * i);
+}
+
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -123,6 +130,7 @@ bool OverlapBatch::Covers(const Vector3& center, float radius) const {
 void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, int32_t mask,
                          const SceneObject& group) {
     packed_ = false;
+    lastKnown_ = false;
     blocks_.clear();
     info_.clear();
     rounds_.clear();
@@ -143,7 +151,16 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
     for (size_t i = 0; i < found.size(); ++i) {
         // The packing below visits the colliders in space order, which the memory does not
         // follow: what it needs of their objects is read here, in the physics' order.
-        if (i + 4 < found.size()) __builtin_prefetch(&found[i + 4]->Owner().GetTransform());
+        // Each collider leads to its object, which leads to its transform and its parent:
+        // three steps of pointers, each asked for a few colliders before the next needs it,
+        // so that no read here waits on memory.
+        if (i + 16 < found.size()) Lines(found[i + 16], 2);
+        if (i + 8 < found.size()) Lines(&found[i + 8]->Owner(), 3);
+        if (i + 4 < found.size()) {
+            const SceneObject& o = found[i + 4]->Owner();
+            Lines(&o.GetTransform(), 4);
+            if (o.Parent()) Lines(o.Parent(), 3);
+        }
         Collider* c = found[i];
         OverlapShape s;
         if (!Physics::GetOverlapShape(*c, s)) continue;
@@ -218,15 +235,13 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
 }
 
 void OverlapBatch::Refresh(const SceneObject* top) {
-    auto it = std::lower_bound(under_.begin(), under_.end(), top,
-                               [](const Under& u, auto* key) { return std::less<>()(u.top, key); });
-    for (; it != under_.end() && it->top == top; ++it) {
-        if (it->entry < 0) {
-            Other& o = others_[size_t(~it->entry)];
+    for (const Under& u : EntriesUnder(top)) {
+        if (u.entry < 0) {
+            Other& o = others_[size_t(~u.entry)];
             o.pos = o.owner->GetTransform().Position();
             continue;
         }
-        const auto i = size_t(it->entry);
+        const auto i = size_t(u.entry);
         const Vector3 p = rounds_[i].transform->Position();
         OverlapBlock& b = blocks_[i / kOverlapLanes];
         b.pos[0][i % kOverlapLanes] = p.x;
@@ -271,14 +286,24 @@ void OverlapBatch::SetPose(Transform& t, const Vector3& position, const Quaterni
 }
 
 // The entries under the skipped object's child of the group.
-std::span<const OverlapBatch::Under> OverlapBatch::EntriesOf(const SceneObject* skip) const {
+std::span<const OverlapBatch::Under> OverlapBatch::EntriesOf(const SceneObject* skip) {
     if (!skip) return {};
-    const SceneObject* top = TopOf(*skip);
+    return EntriesUnder(TopOf(*skip));
+}
+
+// The entries under a child of the group. A member asks twice in a row, for its sum and
+// for its move: the second answer is the first one kept.
+std::span<const OverlapBatch::Under> OverlapBatch::EntriesUnder(const SceneObject* top) {
+    if (top == lastTop_ && lastKnown_) return {under_.data() + lastFirst_, lastCount_};
     const auto [first, last] = std::equal_range(
         under_.begin(), under_.end(), Under{top, 0},
         [](const Under& x, const Under& y) { return std::less<>()(x.top, y.top); });
+    lastTop_ = top;
+    lastFirst_ = size_t(first - under_.begin());
+    lastCount_ = size_t(last - first);
+    lastKnown_ = true;
     // From a pointer and a size: the browser build's span takes no iterators.
-    return {under_.data() + (first - under_.begin()), size_t(last - first)};
+    return {under_.data() + lastFirst_, lastCount_};
 }
 
 // Takes the skipped object's spheres and capsules out of the lanes (out) or back in.

@@ -109,7 +109,8 @@ private:
     const SceneObject* TopOf(const SceneObject& object) const;
     bool Covers(const Vector3& center, float radius) const;
     void Refresh(const SceneObject* top);
-    std::span<const Under> EntriesOf(const SceneObject* skip) const;
+    std::span<const Under> EntriesOf(const SceneObject* skip);
+    std::span<const Under> EntriesUnder(const SceneObject* top);
     void Exclude(std::span<const Under> entries, const SceneObject* skip, bool out);
     void SetPose(Transform& t, const Vector3& position, const Quaternion& rotation);
     AwaySum Sum(const BatchSphere& sphere);
@@ -135,6 +136,11 @@ private:
     Matrix4x4 parentMatrix_;
     Matrix4x4 parentInverse_;
     bool inverseKnown_ = false;
+    // The last answer of EntriesUnder, until the next Begin.
+    const SceneObject* lastTop_ = nullptr;
+    size_t lastFirst_ = 0;
+    size_t lastCount_ = 0;
+    bool lastKnown_ = false;
 };
 
 }  // namespace platform

@@ -190,6 +190,8 @@ void PhysicsWorld::SyncCollider(ColliderBackend& c, bool force) {
     const bool trigger = collider.isTrigger;
     const bool actsAsBody = collider.ActsAsBody();
     const int32_t layer = collider.Owner().Layer();
+    // Whichever way this goes, c.version is the transform's version from here on.
+    c.syncPass = syncing_ ? syncPass_ : 0;
     if (!force && version == c.version && params.SameAs(c.params) && trigger == c.isTrigger &&
         layer == c.layer && c.valid)
         return;
@@ -426,11 +428,11 @@ void PhysicsWorld::RebuildBody(BodyBackend& b) {
     }
 }
 
-bool PhysicsWorld::TeleportBody(BodyBackend& b) {
+bool PhysicsWorld::TeleportBody(BodyBackend& b, uint32_t version) {
     const Transform& t = b.owner->GetTransform();
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
-    b.version = t.Version();
+    b.version = version;
     const float limit = physics::kMaxCoordinate;
     if (!Finite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
         !std::isfinite(q.w) || std::fabs(p.x) > limit || std::fabs(p.y) > limit ||
@@ -511,7 +513,8 @@ void PhysicsWorld::SyncBody(BodyBackend& b, bool enter) {
         ApplyBodySettings(b);
     }
     // A body taken out for a bad pose comes back only when code moves it.
-    if (body.GetTransform().Version() != b.version || (!b.valid && !b.reported)) TeleportBody(b);
+    const uint32_t version = SyncedVersion(b);
+    if (version != b.version || (!b.valid && !b.reported)) TeleportBody(b, version);
     if (!Same(body.velocity, b.velocity)) {
         b.rigid.setLinearVelocity(ToBt(body.velocity));
         b.velocity = body.velocity;
@@ -524,6 +527,20 @@ void PhysicsWorld::SyncBody(BodyBackend& b, bool enter) {
     }
     b.stepVelocity = b.isKinematic ? FromBt(b.rigid.getLinearVelocity()) : body.velocity;
     if (enter && b.valid && !b.inBullet) AddRigid(b);
+}
+
+// The version of the body's transform. A collider on the same transform synced in this pass
+// of SyncTransforms has read it, and while no transform has been written since the pass
+// began it still holds: the walk up the hierarchy is not made twice (and a third time when
+// the body moved) for a crowd of bodies that each carry a collider.
+uint32_t PhysicsWorld::SyncedVersion(const BodyBackend& b) const {
+    const Transform& t = b.owner->GetTransform();
+    if (syncing_ && Transform::ChangeClock() == syncClock_) {
+        for (const ColliderBackend* c : b.attached) {
+            if (c->syncPass == syncPass_ && &c->owner->GetTransform() == &t) return c->version;
+        }
+    }
+    return t.Version();
 }
 
 void PhysicsWorld::UpdateChildren(BodyBackend& b) {
@@ -641,6 +658,9 @@ void PhysicsWorld::QueriesHitTriggers(bool value) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    if (++syncPass_ == 0) syncPass_ = 1;  // 0 marks "not synced in a pass"
+    syncing_ = true;
+    syncClock_ = Transform::ChangeClock();
     // The walk waits on memory more than it computes: each collider's record, component and
     // transform are asked for a few colliders ahead.
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -656,6 +676,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     for (size_t i = 0; i < bodies_.size(); ++i)
         SyncBody(*bodies_[i], true);
+    syncing_ = false;
 }
 
 void PhysicsWorld::Resync(Collider& collider) {

@@ -111,12 +111,13 @@ private:
     void AddStandalone(physics::ColliderBackend& c);
     void RemoveStandalone(physics::ColliderBackend& c);
     void SyncBody(physics::BodyBackend& b, bool enter);
+    uint32_t SyncedVersion(const physics::BodyBackend& b) const;
     int32_t GroupOf(const physics::BodyBackend& b) const;
     void RebuildBody(physics::BodyBackend& b);
     void ApplyBodySettings(physics::BodyBackend& b);
     void AddRigid(physics::BodyBackend& b);
     void RemoveRigid(physics::BodyBackend& b);
-    bool TeleportBody(physics::BodyBackend& b);
+    bool TeleportBody(physics::BodyBackend& b, uint32_t version);
     void UpdateChildren(physics::BodyBackend& b);
     void WriteBack();
     void Restore(physics::BodyBackend& b);
@@ -133,6 +134,10 @@ private:
     bool queriesHitTriggers_ = true;
     bool shuttingDown_ = false;
     bool pairsCapReported_ = false;
+    // Counts the passes of SyncTransforms; while one runs, the pass number.
+    uint32_t syncPass_ = 0;
+    uint32_t syncClock_ = 0;
+    bool syncing_ = false;
 };
 
 }  // namespace platform
