@@ -15,6 +15,7 @@ struct ObjectTable {
     std::vector<detail::ObjectTableSlot> slots{detail::ObjectTableSlot{}};
     std::vector<uint32_t> freeList;
     size_t live = 0;
+    uint64_t made = 0;
 };
 
 ObjectTable& Table() {
@@ -38,6 +39,7 @@ Object::Object() {
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
+    serial_ = ++t.made;
     ++t.live;
 }
 
@@ -54,6 +56,7 @@ Object::~Object() {
 void Object::TakeHandlesOf(Object& old) {
     ObjectTable& t = Table();
     std::swap(id_, old.id_);
+    std::swap(serial_, old.serial_);
     t.slots[id_.index].object = this;
     t.slots[old.id_.index].object = &old;
 }

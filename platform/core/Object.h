@@ -41,6 +41,10 @@ public:
 
     /// The handle identity; stays the same for the object's whole life.
     ObjectId Id() const { return id_; }
+    /// Where the object stands in the order of creation, process-wide; never reused. Order
+    /// by this, not by the id: ids reuse freed slots, so their order depends on everything
+    /// made and destroyed before, and a scene would play differently after another.
+    uint64_t Serial() const { return serial_; }
     const std::string& Name() const { return name_; }
     void Name(std::string value) { name_ = std::move(value); }
 
@@ -90,6 +94,7 @@ private:
     static Object* SlotObject(size_t index);
 
     ObjectId id_;
+    uint64_t serial_ = 0;
     std::string name_;
 
 protected:

@@ -17,6 +17,12 @@ std::string AssetPath::Normalize(std::string_view path, std::string& why) {
               "' must be relative to the asset root, with '/' between folders";
         return {};
     }
+    // What no file system can hold is refused here, where the data that asks for it is known.
+    constexpr size_t kMaxPath = 1024, kMaxSegment = 255 - kExtension.size();
+    if (path.size() > kMaxPath) {
+        why = "an asset path may not be longer than " + std::to_string(kMaxPath) + " characters";
+        return {};
+    }
     // Every segment must name something: no "..", ".", or empty segments.
     size_t start = 0;
     while (start <= path.size()) {
@@ -26,6 +32,11 @@ std::string AssetPath::Normalize(std::string_view path, std::string& why) {
         if (segment.empty() || segment == "." || segment == "..") {
             why = "asset path '" + std::string(path) +
                   "' may not contain empty, '.' or '..' segments";
+            return {};
+        }
+        if (segment.size() > kMaxSegment) {
+            why = "a folder or file name in an asset path may not be longer than " +
+                  std::to_string(kMaxSegment) + " characters";
             return {};
         }
         start = end + 1;

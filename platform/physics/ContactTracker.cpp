@@ -17,15 +17,6 @@
 namespace platform::physics {
 namespace {
 
-bool IdLess(ObjectId x, ObjectId y) {
-    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
-}
-
-// In IdLess's order.
-uint64_t Packed(ObjectId id) {
-    return uint64_t(id.index) << 32 | id.generation;
-}
-
 Vector3 StepVelocity(const ColliderBackend& c) {
     return c.body ? c.body->stepVelocity : Vector3::Zero();
 }
@@ -42,8 +33,8 @@ ContactTracker::ContactTracker() {
 }
 
 bool ContactTracker::KeyLess(const Touch& x, const Touch& y) {
-    if (!(x.a == y.a)) return IdLess(x.a, y.a);
-    if (!(x.b == y.b)) return IdLess(x.b, y.b);
+    if (x.orderA != y.orderA) return x.orderA < y.orderA;
+    if (x.orderB != y.orderB) return x.orderB < y.orderB;
     return x.trigger < y.trigger;
 }
 
@@ -54,9 +45,13 @@ bool ContactTracker::SameKey(const Touch& x, const Touch& y) {
 ContactTracker::Touch& ContactTracker::Open(ColliderBackend& c0, ColliderBackend& c1,
                                             bool trigger) {
     Touch& t = current_.emplace_back();
-    const bool swap = IdLess(c1.owner->Id(), c0.owner->Id());
-    t.a = (swap ? c1 : c0).owner->Id();
-    t.b = (swap ? c0 : c1).owner->Id();
+    const bool swap = c1.owner->Serial() < c0.owner->Serial();
+    const Object& first = *(swap ? c1 : c0).owner;
+    const Object& second = *(swap ? c0 : c1).owner;
+    t.a = first.Id();
+    t.b = second.Id();
+    t.orderA = first.Serial();
+    t.orderB = second.Serial();
     t.trigger = trigger;
     t.velocityA = StepVelocity(swap ? c1 : c0);
     t.velocityB = StepVelocity(swap ? c0 : c1);
@@ -105,7 +100,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, std::span<const OverlapPai
     order_.clear();
     for (size_t i = 0; i < current_.size(); ++i) {
         const Touch& t = current_[i];
-        order_.push_back({Packed(t.a), Packed(t.b), t.trigger, uint32_t(i)});
+        order_.push_back({t.orderA, t.orderB, t.trigger, uint32_t(i)});
     }
     std::sort(order_.begin(), order_.end());
     sorted_.clear();

@@ -48,7 +48,8 @@ private:
         float separation = 0.0f;
     };
     struct Touch {
-        ObjectId a, b;  // a orders before b
+        ObjectId a, b;                    // a was made before b
+        uint64_t orderA = 0, orderB = 0;  // their creation serials: the order events go in
         bool trigger = false;
         int32_t count = 0;
         std::array<RawPoint, 4> points{};

@@ -34,10 +34,10 @@ public:
         auto* ca = reinterpret_cast<Collider2DBackend*>(a->GetUserData().pointer);
         auto* cb = reinterpret_cast<Collider2DBackend*>(b->GetUserData().pointer);
         if (!ca || !cb) return;
-        ObjectId x = ca->owner->Id(), y = cb->owner->Id();
-        const bool swap = y.index != x.index ? y.index < x.index : y.generation < x.generation;
-        if (swap) std::swap(x, y);
-        world_.entries_.emplace_back(x, y);
+        const Object* x = ca->owner;
+        const Object* y = cb->owner;
+        if (y->Serial() < x->Serial()) std::swap(x, y);
+        world_.entries_.push_back({x->Serial(), y->Serial(), x->Id(), y->Id()});
     }
 
 private:
@@ -595,15 +595,11 @@ void Physics2DWorld::PhysicsStep(float stepSeconds) {
 void Physics2DWorld::Dispatch() {
     if (dispatching_) return;
     dispatching_ = true;
-    auto less = [](const std::pair<ObjectId, ObjectId>& x, const std::pair<ObjectId, ObjectId>& y) {
-        auto key = [](ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; };
-        return std::pair(key(x.first), key(x.second)) < std::pair(key(y.first), key(y.second));
-    };
-    std::sort(entries_.begin(), entries_.end(), less);
+    std::sort(entries_.begin(), entries_.end());
     entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const auto a = Ref<Collider2D>::FromId(entries_[i].first);
-        const auto b = Ref<Collider2D>::FromId(entries_[i].second);
+        const auto a = Ref<Collider2D>::FromId(entries_[i].a);
+        const auto b = Ref<Collider2D>::FromId(entries_[i].b);
         if (a && b && a->IsActiveAndEnabled()) Deliver(a, b);
         if (a && b && b->IsActiveAndEnabled()) Deliver(b, a);
     }

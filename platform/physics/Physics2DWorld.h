@@ -87,7 +87,18 @@ private:
     std::unique_ptr<physics::ContactCap2D> cap_;
     std::vector<physics::Collider2DBackend*> colliders_;
     std::vector<physics::Body2DBackend*> bodies_;
-    std::vector<std::pair<ObjectId, ObjectId>> entries_;
+    // A sensor touch, in the order of the two objects' creation.
+    struct Entry {
+        uint64_t orderA, orderB;
+        ObjectId a, b;
+        friend bool operator==(const Entry& x, const Entry& y) {
+            return x.orderA == y.orderA && x.orderB == y.orderB;
+        }
+        friend bool operator<(const Entry& x, const Entry& y) {
+            return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+        }
+    };
+    std::vector<Entry> entries_;
     std::vector<Ref<Component>> receivers_;
     std::vector<Collider2D*> scratch_;
     Vector2 gravity_{0.0f, -9.81f};

@@ -243,6 +243,15 @@ std::vector<BadCase> Cases() {
         {"AssetPathOutsideTheRoot",
          {{kBad, MoverField("settings", R"("../secret")")}},
          kField + "settings: asset path '../secret' may not contain empty, '.' or '..' segments"},
+        // No file system holds these names: the mistake is the referring file's.
+        {"AssetPathNameTooLong",
+         {{kBad, MoverField("settings", "\"settings/" + std::string(300, 'x') + "\"")}},
+         kField + "settings: a folder or file name in an asset path may not be longer than 250 "
+                  "characters"},
+        {"AssetPathTooLong",
+         {{kBad, MoverField("settings",
+                            "\"" + std::string(700, 'a') + "/" + std::string(700, 'b') + "\"")}},
+         kField + "settings: an asset path may not be longer than 1024 characters"},
         {"BadAssetFile",
          {{"settings/Broken.json", R"({"type": "datatest::Settings", "fields": {"speed": true}})"},
           {kBad, MoverField("settings", R"("settings/Broken")")}},

@@ -69,8 +69,7 @@ CapsuleCollider& MakeWalker(testing::World& world, const std::string& name,
 }
 
 bool CalledFirst(const Object& a, const Object& b) {
-    const ObjectId x = a.Id(), y = b.Id();
-    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+    return a.Serial() < b.Serial();
 }
 
 }  // namespace physics_test

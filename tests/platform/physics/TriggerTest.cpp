@@ -108,7 +108,14 @@ TEST_F(TriggerTest, TwoEnterOneLeaves) {
     EXPECT_EQ(pool.GetComponent<Recorder>()->exits, 1);
 }
 
-TEST_F(TriggerTest, EntriesOfOneStepAreOrderedByColliderIds) {
+TEST_F(TriggerTest, EntriesOfOneStepComeInTheOrderTheCollidersWereMade) {
+    // Freed slots are taken again last-freed first: ids no longer follow creation, and a
+    // scene must not play differently for what was made and destroyed before it.
+    std::vector<SceneObject*> churn;
+    for (int i = 0; i < 40; ++i)
+        churn.push_back(&world_.Create("Churn"));
+    for (SceneObject* o : churn)
+        world_.GetEngine().DestroyImmediate(*o);
     BoxCollider& pool = Pool();
     std::vector<CapsuleCollider*> walkers;
     for (int i = 0; i < 4; ++i)
@@ -117,15 +124,9 @@ TEST_F(TriggerTest, EntriesOfOneStepAreOrderedByColliderIds) {
     for (int i = 0; i < 4; ++i)
         walkers[size_t(i)]->GetTransform().Position({0, 0, -0.6f + 0.4f * float(i)});
     Steps(world_, 1);
-    std::sort(walkers.begin(), walkers.end(),
-              [&](const CapsuleCollider* x, const CapsuleCollider* y) {
-                  // Pairs sort by their lower collider id, then the higher one.
-                  auto key = [&](const CapsuleCollider* w) {
-                      return CalledFirst(*w, pool) ? std::pair{w->Id().index, pool.Id().index}
-                                                   : std::pair{pool.Id().index, w->Id().index};
-                  };
-                  return key(x) < key(y);
-              });
+    EXPECT_LT(walkers[3]->Id().index, walkers[0]->Id().index)
+        << "the churn did not reorder the ids";
+    // The pool was made first, so the pairs go in the walkers' order of creation.
     Lines expected;
     for (CapsuleCollider* w : walkers) {
         const Lines pair = Pair(pool, *w, "enter");
