@@ -80,8 +80,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
     if (recording) {
         host->OnEvent([&recorder, &engine](const HostEvent& e) { recorder.Event(*engine, e); });
     }
-    // Goes before the host: it hangs its drawing and event hooks on it.
-    auto inspector = std::make_unique<Inspector>(*engine, *host);
+    // Goes before the host: it hangs its drawing and event hooks on it. Made once the first
+    // frame is on screen (none if that frame is the last), unless hot reload reports in it.
+    std::unique_ptr<Inspector> inspector;
+    if (options.watch) inspector = std::make_unique<Inspector>(*engine, *host);
     const double atWindow = StartupClock::SinceProgramStart();
     // The trace starts where a replay's does: seeded, sized, the scene about to load.
     if (!options.trace.empty() && !Trace::OpenFile(options.trace)) return 1;
@@ -106,6 +108,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out) {
         if (reload) reload->AfterFrame();
         if (!first) return;
         first = false;
+        if (!inspector && options.frames != 1)
+            inspector = std::make_unique<Inspector>(*engine, *host);
         if (options.startupTime) {
             const double now = StartupClock::SinceProgramStart();
             char line[320];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 namespace platform {
 
@@ -18,13 +17,15 @@ public:
     static std::unique_ptr<SdlDriverPreload> Start();
     SdlDriverPreload(const SdlDriverPreload&) = delete;
     SdlDriverPreload& operator=(const SdlDriverPreload&) = delete;
-    /// Waits for the helper (it gives up quietly when the server cannot be reached).
+    /// Waits for the helper, a few seconds at most: a helper still stuck on the server then
+    /// closes its connection itself whenever it is done (it gives up quietly when the
+    /// server cannot be reached).
     ~SdlDriverPreload();
 
 private:
-    SdlDriverPreload() = default;
-    std::thread helper_;
-    void* display_ = nullptr;
+    struct State;
+    explicit SdlDriverPreload(std::shared_ptr<State> state);
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace platform
