@@ -155,11 +155,15 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         // three steps of pointers, each asked for a few colliders before the next needs it,
         // so that no read here waits on memory.
         if (i + 16 < found.size()) Lines(found[i + 16], 2);
-        if (i + 8 < found.size()) Lines(&found[i + 8]->Owner(), 3);
+        if (i + 8 < found.size()) {
+            Lines(&found[i + 8]->Owner(), 3);
+            Physics::PrefetchOverlapShape(*found[i + 8], false);
+        }
         if (i + 4 < found.size()) {
             const SceneObject& o = found[i + 4]->Owner();
             Lines(&o.GetTransform(), 4);
             if (o.Parent()) Lines(o.Parent(), 3);
+            Physics::PrefetchOverlapShape(*found[i + 4], true);
         }
         Collider* c = found[i];
         OverlapShape s;

@@ -31,6 +31,10 @@ bool Physics::GetOverlapShape(const Collider& collider, OverlapShape& out) {
     return World().GetOverlapShape(collider, out);
 }
 
+void Physics::PrefetchOverlapShape(const Collider& collider, bool near) {
+    World().PrefetchOverlapShape(collider, near);
+}
+
 bool Physics::OverlapSphereTouches(const Collider& collider, const Vector3& center, float radius) {
     return World().OverlapSphereTouches(collider, center, radius);
 }

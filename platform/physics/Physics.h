@@ -59,6 +59,9 @@ public:
     /// The shape OverlapSphere tests `collider` against; false (and `out` untouched) when the
     /// collider is not in the queries' world (off, or its shape could not be placed).
     static bool GetOverlapShape(const Collider& collider, OverlapShape& out);
+    /// Asks the memory for what GetOverlapShape reads of `collider`, in two steps a little
+    /// apart (`near` false, then true): a walk over many colliders need not wait for each.
+    static void PrefetchOverlapShape(const Collider& collider, bool near);
     /// Whether OverlapSphere would report `collider` for this sphere, by the same bounds and
     /// shape test; its layer and trigger flag are not looked at. False for a collider outside
     /// the queries' world.

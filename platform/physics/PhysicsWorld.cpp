@@ -785,6 +785,17 @@ bool PhysicsWorld::GetOverlapShape(const Collider& collider, OverlapShape& out) 
     return collider.backend_ && index_->Shape(*collider.backend_, out);
 }
 
+void PhysicsWorld::PrefetchOverlapShape(const Collider& collider, bool near) const {
+    const ColliderBackend* c = collider.backend_;
+    if (!c) return;
+    // First the collider's record, then (once it has arrived) its box in the index.
+    if (!near) {
+        __builtin_prefetch(c);
+        return;
+    }
+    index_->PrefetchShape(*c);
+}
+
 bool PhysicsWorld::OverlapSphereTouches(const Collider& collider, const Vector3& center,
                                         float radius) const {
     if (!collider.backend_ || !Finite(center) || !(radius >= 0)) return false;

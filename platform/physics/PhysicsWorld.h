@@ -77,6 +77,7 @@ public:
 
     /// See Physics::GetOverlapShape, OverlapSphereTouches and QueryStamp.
     bool GetOverlapShape(const Collider& collider, OverlapShape& out) const;
+    void PrefetchOverlapShape(const Collider& collider, bool near) const;
     bool OverlapSphereTouches(const Collider& collider, const Vector3& center, float radius) const;
     uint64_t QueryStamp() const;
 

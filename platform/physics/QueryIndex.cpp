@@ -489,6 +489,11 @@ bool QueryIndex::Shape(const ColliderBackend& c, OverlapShape& out) const {
     return true;
 }
 
+void QueryIndex::PrefetchShape(const ColliderBackend& c) const {
+    if (c.querySlot >= 0 && size_t(c.querySlot) < boxes_.size())
+        __builtin_prefetch(&boxes_[size_t(c.querySlot)]);
+}
+
 bool QueryIndex::Touches(const ColliderBackend& c, const btVector3& center, btScalar radius) const {
     if (c.querySlot < 0) return false;
     Reach reach;

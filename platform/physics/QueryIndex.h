@@ -50,6 +50,8 @@ public:
 
     /// What Sphere tests the collider against; false when it is not in.
     bool Shape(const ColliderBackend& c, OverlapShape& out) const;
+    /// Asks the memory for what Shape reads.
+    void PrefetchShape(const ColliderBackend& c) const;
     /// Sphere's test of one collider (bounds, then shape), its layer and trigger flag aside.
     bool Touches(const ColliderBackend& c, const btVector3& center, btScalar radius) const;
     /// Advances whenever a query could answer differently (see Physics::QueryStamp).
