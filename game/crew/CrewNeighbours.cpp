@@ -4,6 +4,7 @@
 
 #include "game/crew/CrewController.h"
 #include "game/crew/PathFollower.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
@@ -52,15 +53,6 @@ int CrewNeighbours::Sum(const CrewController& crew, const Vector3& center, float
     return sum.count;
 }
 
-namespace {
-void Lines(const void* p, int n) {
-    if (!p) return;
-    const char* c = static_cast<const char*>(p);
-    for (int i = 0; i < n; ++i)
-        __builtin_prefetch(c + 64 * i);
-}
-}  // namespace
-
 void CrewNeighbours::Prefetch(const platform::SceneObject* skip) {
     // Followers usually step in the crew's order: the next one's objects are asked for
     // while this one's sum runs.
@@ -68,11 +60,11 @@ void CrewNeighbours::Prefetch(const platform::SceneObject* skip) {
         ++next_;
         if (next_ < ahead_.size()) {
             const Ahead& a = ahead_[next_];
-            Lines(a.follower, 3);
-            Lines(a.followerObject, 2);
-            Lines(a.followerTransform, 5);
-            Lines(a.model, 2);
-            Lines(a.modelTransform, 5);
+            platform::PrefetchLines(a.follower, 3);
+            platform::PrefetchLines(a.followerObject, 2);
+            platform::PrefetchLines(a.followerTransform, 5);
+            platform::PrefetchLines(a.model, 2);
+            platform::PrefetchLines(a.modelTransform, 5);
         }
     } else {
         next_ = ahead_.size();

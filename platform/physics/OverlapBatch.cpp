@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -27,13 +28,6 @@ constexpr float kSlack = 1e-3f;
 // Entries are sorted along a Z-order curve over a grid of this many cells a side across the
 // snapshot, so that a block covers a small square patch.
 constexpr int kCellBits = 10;
-
-// Asks for the first `n` cache lines of an object.
-void Lines(const void* p, int n) {
-    const char* c = static_cast<const char*>(p);
-    for (int i = 0; i < n; ++i)
-        __builtin_prefetch(c + 64 * i);
-}
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -154,15 +148,15 @@ void OverlapBatch::Begin(const Vector3& lo, const Vector3& hi, float maxRadius, 
         // Each collider leads to its object, which leads to its transform and its parent:
         // three steps of pointers, each asked for a few colliders before the next needs it,
         // so that no read here waits on memory.
-        if (i + 16 < found.size()) Lines(found[i + 16], 2);
+        if (i + 16 < found.size()) PrefetchLines(found[i + 16], 2);
         if (i + 8 < found.size()) {
-            Lines(&found[i + 8]->Owner(), 3);
+            PrefetchLines(&found[i + 8]->Owner(), 3);
             Physics::PrefetchOverlapShape(*found[i + 8], false);
         }
         if (i + 4 < found.size()) {
             const SceneObject& o = found[i + 4]->Owner();
-            Lines(&o.GetTransform(), 4);
-            if (o.Parent()) Lines(o.Parent(), 3);
+            PrefetchLines(&o.GetTransform(), 4);
+            if (o.Parent()) PrefetchLines(o.Parent(), 3);
             Physics::PrefetchOverlapShape(*found[i + 4], true);
         }
         Collider* c = found[i];

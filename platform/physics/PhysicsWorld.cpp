@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Console.h"
@@ -664,11 +665,7 @@ void PhysicsWorld::SyncTransforms() {
     // The walk waits on memory more than it computes: each collider's record, component and
     // transform are asked for a few colliders ahead.
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (i + 8 < colliders_.size()) {
-            const char* record = reinterpret_cast<const char*>(colliders_[i + 8]);
-            __builtin_prefetch(record);
-            __builtin_prefetch(record + 64);
-        }
+        if (i + 8 < colliders_.size()) PrefetchLines(colliders_[i + 8], 2);
         if (i + 4 < colliders_.size()) __builtin_prefetch(colliders_[i + 4]->owner);
         if (i + 2 < colliders_.size())
             __builtin_prefetch(&colliders_[i + 2]->owner->GetTransform());

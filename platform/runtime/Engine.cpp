@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/core/HookCaller.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -330,9 +331,7 @@ void Engine::RunList(int l, Fn&& fn) {
     size_t i = 0;
     if (n > kCachedList) {
         for (; i + kAhead < n; ++i) {
-            const char* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            PrefetchLines(list.items[i + kAhead], 2);
             call(list.items[i]);
         }
     }

@@ -14,14 +14,11 @@
 #include "platform/host/WindowHost.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DirectionalLight.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Screen.h"
 #include "platform/testing/World.h"
+#include "support/LitBoxScene.h"
 #include "support/PrivateDisplay.h"
 #include "support/WindowPixels.h"
 
@@ -111,17 +108,7 @@ TEST(WindowHost, ShowsTheFrameAsDrawn) {
     std::string error;
     auto host = CreateHost(world, options, error);
     ASSERT_NE(host, nullptr) << error;
-    auto& camObj = world.Create("Main Camera");
-    camObj.AddComponent<Camera>().clearColor = Color(0.2f, 0.3f, 0.8f, 1.0f);
-    camObj.GetTransform().Position({0, 3, -4});
-    camObj.GetTransform().LookAt({0, 0, 0});
-    world.Add<DirectionalLight>("Sun").GetTransform().EulerAngles({50, 20, 0});
-    auto box = MeshBuilder::Make(Mesh::PRIMITIVE::BOX, {1, 1, 1});
-    Material red("Lit", "red");
-    red.SetColor(Color::Red());
-    auto& r = world.Add<MeshRenderer>("Box");
-    r.mesh = box.get();
-    r.sharedMaterial = &red;
+    crewtest::LitBoxScene scene(world);
     ASSERT_EQ(host->Run(2), 2);
     std::vector<uint8_t> frame;
     int w = 0, h = 0;

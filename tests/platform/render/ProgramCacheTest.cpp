@@ -9,14 +9,11 @@
 
 #include "platform/core/Transform.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/render/Camera.h"
-#include "platform/render/DirectionalLight.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gl/GLProgramCache.h"
 #include "platform/render/gl/GLShaderSources.h"
 #include "platform/testing/World.h"
+#include "support/LitBoxScene.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -143,17 +140,7 @@ protected:
         auto host = HeadlessHost::Create(world.GetEngine(), 64, 64, error,
                                          HeadlessHost::Backend::EglSurfaceless);
         if (!host) return {};
-        auto& camObj = world.Create("Main Camera");
-        camObj.AddComponent<Camera>().clearColor = Color(0.2f, 0.3f, 0.8f, 1.0f);
-        camObj.GetTransform().Position({0, 3, -4});
-        camObj.GetTransform().LookAt({0, 0, 0});
-        world.Add<DirectionalLight>("Sun").GetTransform().EulerAngles({50, 20, 0});
-        auto box = MeshBuilder::Make(Mesh::PRIMITIVE::BOX, {1, 1, 1});
-        Material red("Lit", "red");
-        red.SetColor(Color::Red());
-        auto& r = world.Add<MeshRenderer>("Box");
-        r.mesh = box.get();
-        r.sharedMaterial = &red;
+        crewtest::LitBoxScene scene(world);
         world.Step(frames);
         fromCache = world.GetEngine().System<RenderSystem>().ProgramsFromCache();
         std::vector<uint8_t> pixels;
